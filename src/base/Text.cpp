@@ -1,0 +1,159 @@
+#include "base/Text.h"
+
+#include "base/Icu.h"
+
+#include <QStringDecoder>
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tavelin::text {
+namespace {
+
+/// Walks the grapheme boundaries of a text. Building ICU's iterator is slow, so each thread keeps one.
+class GraphemeCursor {
+public:
+    explicit GraphemeCursor(QStringView text)
+        : m_text(icuView(text))
+    {
+        iterator().setText(m_text);
+    }
+
+    icu::BreakIterator* operator->() const { return &iterator(); }
+
+private:
+    static icu::BreakIterator& iterator()
+    {
+        thread_local const std::unique_ptr<icu::BreakIterator> instance = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            return std::unique_ptr<icu::BreakIterator>(
+                icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        }();
+        return *instance;
+    }
+
+    icu::UnicodeString m_text;
+};
+
+bool isAscii(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+}
+
+icu::UnicodeString normalized(const icu::UnicodeString& text, const icu::Normalizer2* (*form)(UErrorCode&))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return form(status)->normalize(text, status);
+}
+
+/// The accents of alphabetic scripts. Other combining marks, such as kana voicing, change the word.
+bool isDiacritic(QChar unit)
+{
+    return unit.unicode() >= 0x0300 && unit.unicode() <= 0x036F;
+}
+
+} // namespace
+
+bool isBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+std::optional<QString> nonBlank(const std::optional<QString>& text)
+{
+    if (!text || isBlank(*text))
+        return std::nullopt;
+    return text->trimmed();
+}
+
+QStringList graphemes(QStringView text)
+{
+    QStringList result;
+    const GraphemeCursor cursor(text);
+    for (int32_t start = 0, end = 0; (end = cursor->next()) != icu::BreakIterator::DONE; start = end)
+        result.append(text.sliced(start, end - start).toString());
+    return result;
+}
+
+qsizetype length(QStringView text)
+{
+    qsizetype count = 0;
+    for (const GraphemeCursor cursor(text); cursor->next() != icu::BreakIterator::DONE;)
+        ++count;
+    return count;
+}
+
+QString prefix(QStringView text, qsizetype graphemeCount)
+{
+    if (graphemeCount >= text.size())
+        return text.toString();
+    const int32_t end = GraphemeCursor(text)->next(static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
+    return (end == icu::BreakIterator::DONE ? text : text.first(end)).toString();
+}
+
+QString suffix(QStringView text, qsizetype graphemeCount)
+{
+    if (graphemeCount >= text.size())
+        return text.toString();
+    const GraphemeCursor cursor(text);
+    cursor->last();
+    const int32_t start = cursor->next(-static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
+    return (start == icu::BreakIterator::DONE ? text : text.sliced(start)).toString();
+}
+
+QString foldCase(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString().toLower();
+    return fromIcu(normalized(icuView(text).foldCase(), &icu::Normalizer2::getNFCInstance));
+}
+
+QString foldCaseAndDiacritics(QStringView text)
+{
+    if (isAscii(text))
+        return text.toString().toLower();
+    QString bare = fromIcu(normalized(icuView(text).foldCase(), &icu::Normalizer2::getNFDInstance));
+    bare.removeIf(isDiacritic);
+    return fromIcu(normalized(icuView(bare), &icu::Normalizer2::getNFCInstance));
+}
+
+bool equalsIgnoringCase(QStringView a, QStringView b)
+{
+    return foldCase(a) == foldCase(b);
+}
+
+bool containsIgnoringCase(QStringView text, QStringView part)
+{
+    return foldCase(text).contains(foldCase(part));
+}
+
+int collateIgnoringCase(QStringView a, QStringView b)
+{
+    static const std::unique_ptr<const icu::Collator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        // Under the C locale ICU would order by code point, with every capital before every small letter.
+        const bool isCLocale = icu::Locale::getDefault() == icu::Locale("en_US_POSIX");
+        std::unique_ptr<icu::Collator> created(
+            icu::Collator::createInstance(isCLocale ? icu::Locale::getRoot() : icu::Locale::getDefault(), status));
+        created->setStrength(icu::Collator::SECONDARY);
+        return created;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    return collator->compare(icuView(a), icuView(b), status);
+}
+
+std::optional<QString> fromUtf8(QByteArrayView bytes)
+{
+    // Stateless, so that a sequence cut off at the end counts as an error.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
+} // namespace tavelin::text

@@ -1,0 +1,35 @@
+// Text as people see it: lengths count graphemes, and comparisons follow Unicode.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavelin::text {
+
+/// Empty, or nothing but white space and line breaks.
+bool isBlank(QStringView text);
+/// The trimmed text, or nothing when it is absent or blank.
+std::optional<QString> nonBlank(const std::optional<QString>& text);
+
+QStringList graphemes(QStringView text);
+qsizetype length(QStringView text);
+QString prefix(QStringView text, qsizetype graphemeCount);
+QString suffix(QStringView text, qsizetype graphemeCount);
+
+/// Keys for comparing and searching; not for display.
+QString foldCase(QStringView text);
+QString foldCaseAndDiacritics(QStringView text);
+
+bool equalsIgnoringCase(QStringView a, QStringView b);
+bool containsIgnoringCase(QStringView text, QStringView part);
+
+/// Orders as a person expects of a list of names: negative, zero or positive.
+int collateIgnoringCase(QStringView a, QStringView b);
+
+/// Nothing when the bytes are not well-formed UTF-8. A leading byte-order mark is dropped.
+std::optional<QString> fromUtf8(QByteArrayView bytes);
+
+} // namespace tavelin::text

@@ -1,0 +1,121 @@
+#include "desktop/Paste.h"
+
+#include "base/Log.h"
+
+namespace tavelin {
+
+namespace {
+
+constexpr Logger log{"TextInserter"};
+
+/// A busy application fetches the text late, and one without a text field never does.
+constexpr Seconds fetchTimeout = 3s;
+/// Browsers fetch twice.
+constexpr Seconds fetchGrace = 100ms;
+/// What accessibility reports may trail the field itself.
+constexpr Seconds recheckDelay = 150ms;
+constexpr int maximumChecks = 5;
+
+} // namespace
+
+Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text, Callback<bool> completion)
+    : m_scheduler(scheduler)
+    , m_platform(platform)
+    , m_text(std::move(text))
+    , m_completion(std::move(completion))
+{
+    readTarget(m_platform, m_lifetime.guard([this](Target target) {
+        m_target = std::move(target);
+        borrow(m_platform.clipboard, [this] {
+            if (m_target.editingKeys().pastesPrimarySelection)
+                borrow(m_platform.primarySelection, [this] { sendKey(); });
+            else
+                sendKey();
+        });
+    }));
+}
+
+Paste::~Paste()
+{
+    giveBack();
+}
+
+void Paste::borrow(Clipboard& clipboard, Callback<> next)
+{
+    clipboard.save(m_lifetime.guard([this, &clipboard, next = std::move(next)](SavedClipboard saved) {
+        const auto offered = [this, &clipboard, next,
+                              items = std::move(saved.items)](std::optional<ChangeCount> count) {
+            if (!count) {
+                log("The clipboard could not be set");
+                return finish(false);
+            }
+            m_loans.push_back({&clipboard, items, *count});
+            next();
+        };
+        clipboard.offerText(m_text, m_lifetime.guard(offered),
+                            m_loanLifetime.guard([this](ProcessID process) { noteFetch(process); }));
+    }));
+}
+
+void Paste::sendKey()
+{
+    m_platform.keyboard.send(m_target.editingKeys().paste, m_lifetime.guard([this](bool sent) {
+        if (!sent) {
+            log("The paste key could not be sent");
+            return finish(false);
+        }
+        m_keySent = true;
+        awaitLastFetch();
+    }));
+}
+
+void Paste::noteFetch(ProcessID process)
+{
+    m_fetchedByAnyone = true;
+    // A clipboard manager takes every new text at once, which says nothing about the target.
+    if (process != m_target.app.process)
+        return;
+    m_fetchedByTarget = true;
+    if (m_keySent)
+        awaitLastFetch();
+}
+
+void Paste::awaitLastFetch()
+{
+    m_timer = m_scheduler.after(m_fetchedByTarget ? fetchGrace : fetchTimeout, [this] {
+        giveBack();
+        verify(maximumChecks);
+    });
+}
+
+void Paste::giveBack()
+{
+    m_loanLifetime.revoke();
+    for (Loan& loan : std::exchange(m_loans, {}))
+        loan.clipboard->restore(std::move(loan.saved), loan.changeCount);
+}
+
+void Paste::verify(int checksLeft)
+{
+    if (!m_fetchedByAnyone || !m_target.element || !m_target.element->value)
+        return finish(m_fetchedByAnyone);
+
+    readTarget(m_platform, m_lifetime.guard([this, checksLeft](const Target& now) {
+        // The selection counts too: it is all that changes when a text replaces its equal.
+        const FocusedElement& before = *m_target.element;
+        const bool unchanged =
+            now.element && now.element->value == before.value && now.element->selectedText == before.selectedText;
+        if (unchanged && checksLeft > 1)
+            m_timer = m_scheduler.after(recheckDelay, [this, checksLeft] { verify(checksLeft - 1); });
+        else
+            finish(!unchanged);
+    }));
+}
+
+void Paste::finish(bool inserted)
+{
+    giveBack();
+    notify(m_completion, inserted);
+}
+
+} // namespace tavelin

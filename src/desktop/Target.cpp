@@ -1,0 +1,59 @@
+#include "desktop/Target.h"
+
+#include <algorithm>
+
+namespace tavelin {
+
+namespace {
+
+constexpr Seconds readLimit = 250ms;
+
+constexpr EditingKeys usualKeys{
+    .paste = {Modifier::control, Qt::Key_V},
+    .copy = KeyChord{Modifier::control, Qt::Key_C},
+    .undo = KeyChord{Modifier::control, Qt::Key_Z},
+};
+
+// In a terminal Ctrl+C ends the running job and Ctrl+Z suspends it. Shift+Insert is the one paste key that all of them
+// know; some take the clipboard for it and others the primary selection.
+constexpr EditingKeys terminalKeys{
+    .paste = {Modifier::shift, Qt::Key_Insert},
+    .pastesPrimarySelection = true,
+};
+
+// For terminals that say so neither in a desktop file nor through accessibility: the last word of their identifier.
+constexpr const char* terminalNames[] = {
+    "alacritty", "cool-retro-term", "eterm",          "ghostty",     "gnome-terminal", "guake", "kitty",
+    "konsole",   "lxterminal",      "mate-terminal",  "mlterm",      "qterminal",      "rxvt",  "sakura",
+    "st",        "st-256color",     "terminator",     "terminology", "tilda",          "tilix", "urxvt",
+    "uxterm",    "wezterm",         "xfce4-terminal", "xterm",       "yakuake",
+};
+
+// These editors give Ctrl+V, Ctrl+C and Ctrl+Z other jobs in their own windows too.
+constexpr const char* terminalStyleEditors[] = {"emacs", "emacsclient", "gvim"};
+
+bool hasTerminalKeys(const Application& application)
+{
+    const QString name = application.bundleIdentifier.value_or("").section('.', -1).toLower();
+    const auto isAmong = [&](const auto& names) { return std::ranges::find(names, name) != std::end(names); };
+    return application.declaresTerminal || isAmong(terminalNames) || isAmong(terminalStyleEditors);
+}
+
+} // namespace
+
+EditingKeys Target::editingKeys() const
+{
+    return hasTerminalKeys(app.application) || (element && element->isTerminal) ? terminalKeys : usualKeys;
+}
+
+void readTarget(const DesktopPlatform& platform, Callback<Target> completion)
+{
+    const RunningApplication app = platform.workspace.frontmostApplication().value_or(RunningApplication{});
+    platform.accessibility.readFocusedElement(
+        app.process, app.windowTitle.value_or(""), readLimit,
+        [app, completion = std::move(completion)](std::optional<FocusedElement> element) {
+            completion({app, std::move(element)});
+        });
+}
+
+} // namespace tavelin

@@ -1,0 +1,26 @@
+// The place that the user is typing into, and how its editing keys differ from the usual ones.
+#pragma once
+
+#include "platform/DesktopPlatform.h"
+
+namespace tavelin {
+
+struct EditingKeys {
+    KeyChord paste;
+    /// Absent where the usual key would do harm.
+    std::optional<KeyChord> copy;
+    std::optional<KeyChord> undo;
+    bool pastesPrimarySelection = false;
+};
+
+struct Target {
+    RunningApplication app; ///< Empty when no window has the focus.
+    std::optional<FocusedElement> element;
+
+    EditingKeys editingKeys() const;
+};
+
+/// The completion is queued, and comes within 0.3 s.
+void readTarget(const DesktopPlatform& platform, Callback<Target> completion);
+
+} // namespace tavelin

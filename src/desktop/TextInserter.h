@@ -1,0 +1,39 @@
+// Puts text at the cursor of the focused application, by lending it to the clipboard and pressing the paste key.
+#pragma once
+
+#include "base/Scheduler.h"
+#include "platform/DesktopPlatform.h"
+
+#include <memory>
+
+namespace tavelin {
+
+class Paste;
+class TurnQueue;
+
+/// Main thread only.
+class TextInserter {
+public:
+    TextInserter(Scheduler& scheduler, const DesktopPlatform& platform, TurnQueue& clipboardTurns);
+    ~TextInserter();
+
+    /// The completion is queued with whether the text arrived: the application took it, and its field changed or
+    /// cannot be read. The clipboard gets its content back unless something else was copied meanwhile. Pastes asked
+    /// for together happen one after the other.
+    void pasteText(const QString& text, Callback<bool> completion);
+
+    /// Presses the undo key in the focused application, unless that is a terminal.
+    void undo();
+
+    /// Replaces the clipboard's content with plain text, for good.
+    void copyToClipboard(const QString& text);
+
+private:
+    Scheduler& m_scheduler;
+    DesktopPlatform m_platform;
+    TurnQueue& m_clipboardTurns;
+    std::unique_ptr<Paste> m_paste;
+    Lifetime m_lifetime;
+};
+
+} // namespace tavelin

@@ -1,0 +1,38 @@
+// Tells the user what happened: in the HUD together with the status line, and by sound.
+#pragma once
+
+#include "audio/CueSounds.h"
+#include "engine/EngineEnvironment.h"
+#include "hud/HUDState.h"
+
+#include <optional>
+
+namespace tavelin {
+
+class RecordingHUD;
+class StatePublisher;
+struct QuotaNotice;
+
+class Notices {
+public:
+    Notices(const EngineEnvironment& environment, RecordingHUD& hud, StatePublisher& publisher);
+
+    /// Without a display time the HUD state stays until it is replaced.
+    void show(HUDState state, std::optional<Seconds> displayTime, const QString& status);
+    /// The same words in the HUD and the status line.
+    void announce(const QString& message, Seconds displayTime);
+    /// Silent unless the user wants interaction sounds.
+    void playCue(Cue cue);
+
+    void showPasteRefused();
+    /// Also publishes the failure.
+    void showTranslationTargetMissing();
+    void showQuotaSignInPrompt(const QuotaNotice& quota);
+
+private:
+    const EngineEnvironment& m_environment;
+    RecordingHUD& m_hud;
+    StatePublisher& m_publisher;
+};
+
+} // namespace tavelin

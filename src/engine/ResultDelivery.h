@@ -1,0 +1,38 @@
+// The end of a dictation: its text is recorded, inserted and shown, or its failure is recorded and explained.
+#pragma once
+
+#include "engine/Dictation.h"
+#include "engine/EditObserver.h"
+#include "model/OrvelServerError.h"
+
+namespace tavelin {
+
+struct EngineCore;
+
+class ResultDelivery {
+public:
+    explicit ResultDelivery(EngineCore& core);
+
+    void deliverResult(const Dictation& dictation, const DictationResult& result);
+
+    void handleNoSpeech(const Dictation& dictation);
+    void handleRecognitionFailure(const Dictation& dictation, const OrvelServerError& error);
+    void handleProcessingQuotaExceeded(const Dictation& dictation, const OrvelServerError::QuotaExceeded& refusal);
+
+    /// These act on the published result, whichever part of the engine produced it.
+    void copyLastResult();
+    void pasteLastResult();
+    void undoLastInsertion();
+
+private:
+    QStringList learnTerms(const QString& text);
+    void handleResultPasteCompletion(const EditObserver::Insertion& insertion, bool inserted);
+    void reportPasteLastResult(const QString& text, bool inserted);
+    void fail(const Dictation& dictation, const QString& message, const QString& detail);
+
+    EngineCore& m_core;
+    EditObserver m_editObserver;
+    Lifetime m_lifetime;
+};
+
+} // namespace tavelin

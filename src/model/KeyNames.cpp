@@ -1,0 +1,35 @@
+#include "model/KeyNames.h"
+
+#include "base/Regex.h"
+#include "model/L10n.h"
+
+namespace tavelin {
+
+namespace {
+
+// Not `\b`: a key name may stand directly against Chinese characters.
+Regex wholeWord(const QString& word)
+{
+    return Regex("(?<![A-Za-z0-9])" + word + "(?![A-Za-z0-9])");
+}
+
+} // namespace
+
+QString withPlatformKeyNames(QString text)
+{
+    static const Regex fn = wholeWord("Fn");
+    static const Regex option = wholeWord("Option");
+    static const Regex command = wholeWord("Cmd");
+    static const Regex han(R"(\p{Han})");
+    static const Regex spaceBeforeFn(R"((?<=\p{Han}) (?=Fn(?![A-Za-z0-9])))");
+
+    // Some texts are Chinese under both interface languages.
+    const bool english = L10n::isEnglish() && !han.isFoundIn(text);
+    text = spaceBeforeFn.replaceAll(text, "");
+    text = fn.replaceAll(text, english ? "Right Ctrl" : "右 Ctrl");
+    text = option.replaceAll(text, "Alt");
+    text = command.replaceAll(text, "Super");
+    return text.replace("⌃", "Ctrl").replace("⌥", "Alt").replace("⌘", "Super").replace("⇧", "Shift");
+}
+
+} // namespace tavelin

@@ -1,0 +1,34 @@
+#include "model/OrvelServiceError.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+
+namespace tavelin {
+
+QString OrvelServiceError::errorDescription() const
+{
+    return match(
+        *this, [](const Network& error) { return error.description; },
+        [](const Server& error) { return serverMessage(error.status, error.body); },
+        [](const Auth& error) { return error.message; },
+        [](MissingSupabaseConfig) { return QString("登录服务尚未配置"); },
+        [](MissingSession) { return QString("请先登录账号"); }, [](InvalidURL) { return QString("Supabase URL 无效"); },
+        [](EmptySelection) { return QString("没有读取到选中文本"); },
+        [](EmailNotConfirmed) { return QString("邮箱尚未验证，请先到邮箱点击确认链接"); },
+        [](InvalidCredentials) { return QString("邮箱或密码不正确"); });
+}
+
+QString OrvelServiceError::serverMessage(int status, const QString& body)
+{
+    constexpr int longestQuote = 200;
+    const QString trimmed = body.trimmed();
+    const bool isPage =
+        trimmed.startsWith("<!doctype", Qt::CaseInsensitive) || trimmed.startsWith("<html", Qt::CaseInsensitive);
+    if (!isPage && !trimmed.isEmpty())
+        return format("服务返回 {}: {}", status, text::prefix(trimmed, longestQuote));
+    if (status >= 500 && status <= 599)
+        return format("服务暂时繁忙（{}），请稍后重试", status);
+    return format("服务返回 {}", status);
+}
+
+} // namespace tavelin

@@ -1,0 +1,15 @@
+// Whether a dictation could work right now, in the one word that the home page has room for.
+#pragma once
+
+#include "model/OrvelUIState.h"
+
+#include <QString>
+
+namespace tavelin {
+
+enum class HomeReadiness { permissionsMissing, loading, ready, engineUnavailable };
+
+HomeReadiness readinessOf(const OrvelUIState& state);
+QString titleOf(HomeReadiness readiness);
+
+} // namespace tavelin

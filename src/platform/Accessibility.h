@@ -1,0 +1,41 @@
+// Reads the element that has the keyboard focus in an application.
+#pragma once
+
+#include "base/Callback.h"
+#include "base/Date.h"
+#include "platform/ProcessID.h"
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace tavelin {
+
+/// Role names as history records and the backend know them.
+inline constexpr auto secureTextFieldRole = "AXSecureTextField";
+
+struct FocusedElement {
+    std::optional<QString> role; ///< Such as "AXTextArea".
+    std::optional<QString> title; ///< Or else its description.
+    std::optional<bool> editable;
+    bool isTerminal = false;
+    std::optional<QString> value; ///< Never read from a password field, like the selection.
+    std::optional<QString> selectedText;
+    std::optional<QRect> selectionBounds; ///< In Qt's global coordinates.
+    std::optional<QString> html; ///< AT-SPI offers none.
+    std::optional<QString> documentTitle;
+    std::optional<QString> documentURL;
+};
+
+class Accessibility {
+public:
+    virtual ~Accessibility() = default;
+
+    /// Completes on the main thread once the limit is over at the latest; with nothing when the application shows no
+    /// focused element or does not answer. The title tells which of its windows is in front.
+    virtual void readFocusedElement(ProcessID process, const QString& windowTitle, Seconds limit,
+                                    Callback<std::optional<FocusedElement>> completion) = 0;
+};
+
+} // namespace tavelin

@@ -1,0 +1,97 @@
+#include "platform/BuildValues.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+
+namespace tavelin {
+namespace {
+
+constexpr Logger log{"BuildValues"};
+
+std::map<QString, QString> compiledInformation()
+{
+    return {{"CFBundleIdentifier", releaseBundleIdentifier},
+            {"CFBundleName", "Tavelin"},
+            {"CFBundleDisplayName", "Tavelin"},
+            {"CFBundleShortVersionString", TAVELIN_VERSION},
+            {"CFBundleVersion", "1"},
+            {"TavelinBuildChannel", "dev"}};
+}
+
+QString bundleOf(const QString& executablePath)
+{
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    const QString inner = "/Contents/bin";
+    return folder.endsWith(inner) ? folder.chopped(inner.size()) : folder;
+}
+
+void readInformationFile(const QString& path, std::map<QString, QString>& information)
+{
+    const auto bytes = readFile(path);
+    if (!bytes)
+        return;
+    const auto entries = json::decode<std::map<QString, json::Value>>(*bytes);
+    if (!entries) {
+        log("{} is ignored: {}", path, entries.error());
+        return;
+    }
+    for (const auto& [key, value] : *entries) {
+        if (const auto text = json::fromValue<QString>(value))
+            information[key] = *text;
+    }
+}
+
+std::optional<QString> setting(const BuildValues& values, const char* name)
+{
+    const QString fromEnvironment = qEnvironmentVariable(name).trimmed();
+    return fromEnvironment.isEmpty() ? values.info(name) : fromEnvironment;
+}
+
+void overrideAddress(QString& address, const BuildValues& values, const char* name)
+{
+    QString given = setting(values, name).value_or(QString());
+    while (given.endsWith(u'/'))
+        given.chop(1);
+    if (given.startsWith("http") && isTrustworthyAddress(QUrl(given)))
+        address = given;
+    else if (!given.isEmpty())
+        log("{} is ignored: an address must be https, or http to this machine", name);
+}
+
+} // namespace
+
+std::optional<QString> BuildValues::info(const QString& key) const
+{
+    const auto found = information.find(key);
+    return found == information.end() ? std::nullopt : std::optional(found->second);
+}
+
+BuildValues BuildValues::load(const QString& executablePath)
+{
+    BuildValues values{
+        .information = compiledInformation(), .executablePath = executablePath, .bundlePath = bundleOf(executablePath)};
+    readInformationFile(values.bundlePath + "/Contents/Info.json", values.information);
+    overrideAddress(values.backendURL, values, "ORVEL_BACKEND_URL");
+    overrideAddress(values.apiURL, values, "ORVEL_API_URL");
+    overrideAddress(values.webURL, values, "ORVEL_WEB_URL");
+    values.publishableKey = setting(values, "ORVEL_PUBLISHABLE_KEY").value_or(values.publishableKey);
+    return values;
+}
+
+bool isTrustworthyAddress(const QUrl& address)
+{
+    const QString host = address.host();
+    if (!address.isValid() || host.isEmpty() || host.endsWith(".invalid"))
+        return false;
+    if (address.scheme() == "https" || address.scheme() == "wss")
+        return true;
+    return (address.scheme() == "http" || address.scheme() == "ws")
+        && (host == "localhost" || QHostAddress(host).isLoopback());
+}
+
+} // namespace tavelin

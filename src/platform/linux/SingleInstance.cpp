@@ -1,0 +1,103 @@
+#include "platform/linux/SingleInstance.h"
+
+#include "base/Format.h"
+#include "base/Json.h"
+#include "platform/BuildValues.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace tavelin {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto patience = 20s;
+constexpr auto retryPause = 20ms;
+constexpr qint64 longestMessage = 1 << 20;
+
+bool belongsToThisUser(const QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == getuid();
+}
+
+/// The message is one line of JSON, and any answer means that it was taken.
+bool handOver(const QString& socketPath, const QStringList& arguments, const QDeadlineTimer& deadline)
+{
+    QLocalSocket first;
+    first.connectToServer(socketPath);
+    if (!first.waitForConnected(static_cast<int>(deadline.remainingTime())) || !belongsToThisUser(first))
+        return false;
+    first.write(json::encode(arguments) + '\n');
+    return first.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+}
+
+} // namespace
+
+std::expected<SingleInstance::Role, QString> SingleInstance::claim(const QStringList& arguments)
+{
+    // Qt gives this folder only when it is the user's own and closed to others.
+    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtimeFolder.isEmpty())
+        return std::unexpected("there is no private runtime folder: check XDG_RUNTIME_DIR");
+
+    const QString stem = format("{}/{}", runtimeFolder, releaseBundleIdentifier);
+    m_lock.setFileName(stem + ".lock");
+    if (!m_lock.open(QIODevice::ReadWrite, QFile::ReadOwner | QFile::WriteOwner))
+        return std::unexpected(format("cannot open {}: {}", m_lock.fileName(), m_lock.errorString()));
+
+    const QString socketPath = stem + ".socket";
+    for (const QDeadlineTimer deadline(patience); !deadline.hasExpired(); std::this_thread::sleep_for(retryPause)) {
+        if (flock(m_lock.handle(), LOCK_EX | LOCK_NB) == 0)
+            return listen(socketPath);
+        if (handOver(socketPath, arguments, deadline))
+            return Role::handedOver;
+    }
+    return std::unexpected("it is running already, but does not answer");
+}
+
+std::expected<SingleInstance::Role, QString> SingleInstance::listen(const QString& socketPath)
+{
+    QLocalServer::removeServer(socketPath); // That of an instance that was killed.
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(socketPath))
+        return std::unexpected(format("cannot listen on {}: {}", socketPath, m_server.errorString()));
+
+    QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
+        while (QLocalSocket* caller = m_server.nextPendingConnection()) {
+            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+            QObject::connect(caller, &QLocalSocket::readyRead, caller, [this, caller] { receive(caller); });
+        }
+    });
+    return Role::first;
+}
+
+void SingleInstance::receive(QLocalSocket* caller)
+{
+    if (!belongsToThisUser(*caller) || caller->bytesAvailable() > longestMessage) {
+        caller->abort();
+        return;
+    }
+    if (!caller->canReadLine())
+        return;
+
+    const auto arguments = json::decode<QStringList>(caller->readLine());
+    if (arguments) {
+        caller->write("\n");
+        caller->flush();
+    }
+    caller->disconnectFromServer();
+    if (arguments)
+        notify(onLaunch, *arguments);
+}
+
+} // namespace tavelin

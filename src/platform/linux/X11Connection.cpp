@@ -1,0 +1,123 @@
+#include "platform/linux/X11Connection.h"
+
+#include <QScopeGuard>
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XRes.h>
+
+namespace tavelin {
+
+std::vector<X11ID> X11Property::identifiers() const
+{
+    std::vector<X11ID> values(unitBits == 32 ? bytes.size() / sizeof(X11ID) : 0);
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(X11ID));
+    return values;
+}
+
+int X11Property::bytesPerUnit(int unitBits)
+{
+    return unitBits == 32 ? static_cast<int>(sizeof(long)) : unitBits / 8;
+}
+
+std::unique_ptr<X11Connection> X11Connection::open()
+{
+    // Xlib's own handler would end the process.
+    [[maybe_unused]] static const XErrorHandler replaced = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* display = XOpenDisplay(nullptr);
+    return display ? std::make_unique<X11Connection>(display) : nullptr;
+}
+
+X11Connection::X11Connection(Display* display)
+    : m_display(display)
+{
+}
+
+X11Connection::~X11Connection()
+{
+    XCloseDisplay(m_display);
+}
+
+X11ID X11Connection::root() const
+{
+    return XDefaultRootWindow(m_display);
+}
+
+X11ID X11Connection::atom(const QByteArray& name)
+{
+    X11ID& known = m_atoms[name];
+    if (known == None)
+        known = XInternAtom(m_display, name.constData(), False);
+    return known;
+}
+
+QByteArray X11Connection::nameOf(X11ID atom) const
+{
+    char* name = XGetAtomName(m_display, atom);
+    const auto release = qScopeGuard([name] { XFree(name); });
+    return name;
+}
+
+std::optional<X11Property> X11Connection::property(X11ID window, X11ID name) const
+{
+    constexpr long everything = std::numeric_limits<int>::max() / 4;
+    X11Property found;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(m_display, window, name, 0, everything, False, AnyPropertyType, &found.type,
+                                          &found.unitBits, &count, &remaining, &data);
+    const auto release = qScopeGuard([data] { XFree(data); });
+    if (status != Success || found.type == None)
+        return std::nullopt;
+    const qsizetype size = static_cast<qsizetype>(count) * X11Property::bytesPerUnit(found.unitBits);
+    found.bytes = QByteArray(reinterpret_cast<const char*>(data), size);
+    return found;
+}
+
+std::vector<X11ID> X11Connection::identifiers(X11ID window, const QByteArray& propertyName)
+{
+    return property(window, atom(propertyName)).value_or(X11Property{}).identifiers();
+}
+
+ProcessID X11Connection::processOf(X11ID window) const
+{
+    XResClientIdSpec wanted{.client = window, .mask = XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (window == None || XResQueryClientIds(m_display, 1, &wanted, &count, &values) != Success)
+        return unknownProcess;
+    const ProcessID process = count > 0 ? XResGetClientPid(values) : unknownProcess;
+    XResClientIdsDestroy(count, values);
+    return std::max(process, unknownProcess);
+}
+
+bool X11Connection::selectRawEvents(std::initializer_list<int> types)
+{
+    int ignored = 0;
+    int major = 2;
+    int minor = 2;
+    if (!XQueryExtension(m_display, "XInputExtension", &m_inputExtension, &ignored, &ignored)
+        || XIQueryVersion(m_display, &major, &minor) != Success)
+        return false;
+
+    std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+    for (const int type : types)
+        XISetMask(bits.data(), type);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
+    XISelectEvents(m_display, root(), &mask, 1);
+    XSync(m_display, False);
+    return true;
+}
+
+bool isWaylandSession()
+{
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace tavelin

@@ -1,0 +1,63 @@
+// A connection of our own to the X server, for use by one thread at a time.
+#pragma once
+
+#include "platform/ProcessID.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct _XDisplay;
+
+namespace tavelin {
+
+/// Names a window or an atom.
+using X11ID = unsigned long;
+
+struct X11Property {
+    X11ID type = 0;
+    int unitBits = 8;
+    QByteArray bytes; ///< As Xlib lays them out: each 32-bit unit takes a `long`.
+
+    std::vector<X11ID> identifiers() const;
+    static int bytesPerUnit(int unitBits);
+};
+
+class X11Connection {
+public:
+    /// Null without a display. A request that fails, say for a window that has just closed, simply has no effect.
+    static std::unique_ptr<X11Connection> open();
+    explicit X11Connection(_XDisplay* display);
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+    ~X11Connection();
+
+    _XDisplay* display() const { return m_display; }
+    X11ID root() const;
+
+    X11ID atom(const QByteArray& name);
+    QByteArray nameOf(X11ID atom) const;
+
+    std::optional<X11Property> property(X11ID window, X11ID name) const;
+    std::vector<X11ID> identifiers(X11ID window, const QByteArray& propertyName);
+    /// As the server knows it, which unlike a window's own claim is also right for a program in a sandbox.
+    ProcessID processOf(X11ID window) const;
+
+    /// Replaces the set of XInput 2 raw events that this connection gets. False when the server is too old for them.
+    bool selectRawEvents(std::initializer_list<int> types);
+    /// Tells XInput's events from others; valid after `selectRawEvents`.
+    int inputExtension() const { return m_inputExtension; }
+
+private:
+    _XDisplay* m_display;
+    QHash<QByteArray, X11ID> m_atoms;
+    int m_inputExtension = 0;
+};
+
+/// There the X server, if any, sees only the keys and windows of other X programs.
+bool isWaylandSession();
+
+} // namespace tavelin

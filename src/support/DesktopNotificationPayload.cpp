@@ -1,0 +1,128 @@
+#include "support/DesktopNotificationPayload.h"
+
+#include "base/Format.h"
+#include "model/L10n.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace tavelin {
+namespace {
+
+using enum OrvelPermissionKind;
+
+QString permissionNotificationTitle(OrvelPermissionKind kind)
+{
+    switch (kind) {
+    case microphone: return L10n::text("需要麦克风权限", "Microphone Permission Required");
+    case accessibility: return L10n::text("需要辅助功能权限", "Accessibility Permission Required");
+    case inputMonitoring:
+    case hotkey: return L10n::text("需要输入监控权限", "Input Monitoring Permission Required");
+    }
+    std::unreachable();
+}
+
+QString permissionNotificationBody(OrvelPermissionKind kind)
+{
+    switch (kind) {
+    case microphone:
+        return L10n::text("Tavelin 只会在你主动听写、翻译或语音提问时使用麦克风。",
+                          "Tavelin only uses the microphone when you actively dictate, translate, or ask by voice.");
+    case accessibility:
+        return L10n::text("开启后，Tavelin 才能把整理好的文字放回当前输入框。",
+                          "Tavelin needs this to insert organized text back into the current app.");
+    case inputMonitoring:
+    case hotkey:
+        return L10n::text("开启后，Tavelin 才能在其他 App 中响应全局快捷键。",
+                          "Tavelin needs this to respond to global shortcuts in other apps.");
+    }
+    std::unreachable();
+}
+
+DesktopNotificationPayload inCategory(const NotificationCategory& category, DesktopNotificationPayload payload)
+{
+    payload.actionTitle = category.actionTitle;
+    payload.actionIdentifier = category.actionIdentifier;
+    payload.categoryIdentifier = category.identifier;
+    return payload;
+}
+
+NotificationUserInfo routeTo(OrvelPermissionKind kind)
+{
+    return {{NotificationRouting::actionKey, NotificationRouting::permission},
+            {NotificationRouting::permissionKindKey, rawValue(kind)}};
+}
+
+} // namespace
+
+NotificationCategory permissionNotificationCategory()
+{
+    return {.identifier = "orvel.notification.permission",
+            .actionIdentifier = "orvel.notification.permission.openSettings",
+            .actionTitle = L10n::text("打开系统设置", "Open System Settings")};
+}
+
+NotificationCategory updateNotificationCategory()
+{
+    return {.identifier = "orvel.notification.update",
+            .actionIdentifier = "orvel.notification.update.restart",
+            .actionTitle = L10n::text("重启应用", "Restart App")};
+}
+
+DesktopNotificationPayload updateAvailableNotification(const QString& currentVersion, const QString& latestVersion)
+{
+    const QString body = L10n::text(
+        "当前版本 {}。重启后可体验最新改进，也可以先在设置中查看发布说明。",
+        "Current version {}. Restart to use the latest improvements, or view release notes in Settings first.");
+    return inCategory(updateNotificationCategory(),
+                      {.identifier = "orvel.update.available." + latestVersion,
+                       .title = L10n::text("发现新版本 ", "New Version ") + latestVersion,
+                       .body = format(body, currentVersion),
+                       .userInfo = {{NotificationRouting::actionKey, NotificationRouting::update},
+                                    {NotificationRouting::latestVersionKey, latestVersion}}});
+}
+
+DesktopNotificationPayload permissionRequiredNotification(OrvelPermissionKind kind)
+{
+    return inCategory(permissionNotificationCategory(),
+                      {.identifier = "orvel.permissions.required." + rawValue(kind),
+                       .title = permissionNotificationTitle(kind),
+                       .body = permissionNotificationBody(kind),
+                       .userInfo = routeTo(kind)});
+}
+
+std::optional<DesktopNotificationPayload> missingPermissionsNotification(std::vector<OrvelPermissionKind> kinds)
+{
+    std::erase(kinds, hotkey);
+    if (kinds.empty())
+        return std::nullopt;
+    if (kinds.size() == 1)
+        return permissionRequiredNotification(kinds.front());
+
+    QStringList names;
+    QStringList titles;
+    for (const OrvelPermissionKind kind : kinds) {
+        names.append(rawValue(kind));
+        titles.append(titleOf(kind));
+    }
+    const QString body =
+        L10n::text("缺少{}权限时，听写、插入或全局快捷键可能不可用。",
+                   "Dictation, insertion, or global shortcuts may not work until these permissions are granted: {}.");
+    return inCategory(permissionNotificationCategory(),
+                      {.identifier = "orvel.permissions.missing." + names.join(u'.'),
+                       .title = L10n::text("需要完成权限设置", "Permissions Required"),
+                       .body = format(body, titles.join(u'、')),
+                       .userInfo = routeTo(kinds.front())});
+}
+
+DesktopNotificationPayload updateRolledBackNotification()
+{
+    return {.identifier = "orvel.update.rolledback",
+            .title = L10n::text("更新未完成", "Update didn't finish"),
+            .body = L10n::text("上次自动更新替换失败，已回滚到原版本，可稍后重试。",
+                               "The last auto-update couldn't be applied and was rolled back to the previous version. "
+                               "You can try again later.")};
+}
+
+} // namespace tavelin

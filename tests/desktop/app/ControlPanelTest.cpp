@@ -1,0 +1,129 @@
+// The pages of the real program, with its real file dialogs and store.
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Json.h"
+#include "platform/FileUserDefaults.h"
+#include "support/app/WholeProgram.h"
+#include "support/pages/FullData.h"
+#include "support/platform_linux/DesktopTools.h"
+
+#include <QTemporaryDir>
+
+namespace tavelin::test {
+namespace {
+
+using ControlPanel = WholeProgram;
+
+void chooseFile(const QByteArray& dialogTitle, const QString& path)
+{
+    const auto isOpen = [&] {
+        return runTool("xdotool", {"getactivewindow", "getwindowname"}).startsWith(dialogTitle);
+    };
+    ASSERT_TRUE(waitUntil(isOpen));
+    runTool("xdotool", {"key", "ctrl+a"});
+    runTool("xdotool", {"type", path});
+    runTool("xdotool", {"key", "Return"});
+}
+
+TEST_F(ControlPanel, AddedAndImportedTermsOutlastARestartAndAreExported)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(writePrivateFile(folder.filePath("in.csv"), "term\n阿岚\n"));
+    launch();
+    screen().click("Dictionary");
+    screen().click("New term");
+    screen().typeInto("Add a correct name or domain term...", "Nico");
+    runTool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(screen().shows("1 total"));
+    screen().click("Import CSV");
+    chooseFile("Choose a CSV", folder.filePath("in.csv"));
+    ASSERT_TRUE(screen().shows("2 total"));
+
+    launch();
+    screen().click("Dictionary");
+    screen().click("Export");
+    chooseFile("Export Dictionary CSV", folder.filePath("out.csv"));
+    EXPECT_TRUE(waitUntil([&] { return readFile(folder.filePath("out.csv")).value_or("") == "term\n阿岚\nNico\n"; }));
+}
+
+/// Names in English, then in Chinese.
+using Names = std::pair<QString, QString>;
+
+struct PageVisit {
+    QString name;
+    std::vector<Names> clicks;
+    /// A control at the foot of the page, which has to be in the window unless the page scrolls.
+    Names foot;
+    bool scrollsInTheSmallestWindow = false;
+};
+
+void storeFullData(const Folders& folders)
+{
+    const Date now = Date::fromDateTime(QDateTime::currentDateTime());
+    FileUserDefaults defaults(folders);
+    ASSERT_TRUE(defaults.setData("orvel.history", json::encode(fullHistory(now))));
+    ASSERT_TRUE(defaults.setData("orvel.dictionary", json::encode(fullDictionary(now))));
+}
+
+/// The window itself, in the coordinates of its elements.
+QRect windowFrame(const std::vector<AppScreen::Element>& elements)
+{
+    const auto window = std::ranges::find(elements, "filler", &AppScreen::Element::role);
+    return window == elements.end() ? QRect() : window->frame;
+}
+
+/// Leaves a picture of the window, too.
+void expectWithinTheWindow(const AppScreen& screen, const QString& foot, bool mayScroll, const QString& pictureName)
+{
+    const QDir pictures(QDir::cleanPath(programPath("../screenshots")));
+    pictures.mkpath(".");
+    runTool("import",
+            {"-window", runTool("xdotool", {"getactivewindow"}).trimmed(), pictures.filePath(pictureName + ".png")});
+    const std::vector<AppScreen::Element> elements = screen.elements();
+    const QRect window = windowFrame(elements);
+    for (const AppScreen::Element& element : elements) {
+        EXPECT_TRUE(element.frame.left() >= window.left() && element.frame.right() <= window.right())
+            << qPrintable(pictureName + ": " + element.name);
+        if (element.name == foot && !mayScroll) {
+            EXPECT_TRUE(window.contains(element.frame)) << qPrintable(pictureName + ": " + element.name);
+        }
+    }
+}
+
+TEST_F(ControlPanel, EveryPageFitsTheWindowInBothLanguagesEmptyAndFull)
+{
+    const std::vector<PageVisit> pages{
+        {"home", {{"Home", "主页"}}, {"Check for Updates", "检查更新"}, true},
+        {"history", {{"History", "历史"}}, {"Clear...", "清空…"}},
+        {"dictionary", {{"Dictionary", "词典"}}, {"Import CSV", "导入 CSV"}},
+        // Below the settings page's own header the pane scrolls in both sizes.
+        {"help", {{"Settings", "设置"}, {"Help", "帮助"}}, {"Contact us", "联系我们"}, true},
+    };
+    for (const QString data : {"empty", "full"}) {
+        if (data == "full")
+            storeFullData(folders);
+        for (const bool english : {true, false}) {
+            const auto named = [english](const Names& names) { return english ? names.first : names.second; };
+            prefer([&](UserPreferences& stored) { stored.interfaceLanguage = english ? "English" : "简体中文"; });
+            launch();
+            for (const QSize size : {QSize(980, 680), QSize(880, 600)}) {
+                runTool(
+                    "xdotool",
+                    {"getactivewindow", "windowsize", QString::number(size.width()), QString::number(size.height())});
+                ASSERT_TRUE(waitUntil([&] { return windowFrame(screen().elements()).size() == size; }));
+                for (const PageVisit& page : pages) {
+                    for (const Names& names : page.clicks)
+                        screen().click(named(names));
+                    ASSERT_TRUE(screen().shows(named(page.foot)));
+                    const bool mayScroll = page.scrollsInTheSmallestWindow && size.height() < 680;
+                    expectWithinTheWindow(
+                        screen(), named(page.foot), mayScroll,
+                        format("app-{}-{}-{}-{}", page.name, data, english ? "enUS" : "zhHans", size.width()));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tavelin::test

@@ -1,0 +1,200 @@
+// From a tap of the real key, through the virtual microphone and the local backend, to the text in another program.
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Json.h"
+#include "model/DictionaryEntry.h"
+#include "platform/FileUserDefaults.h"
+#include "support/app/WholeProgram.h"
+#include "support/audio/Speech.h"
+#include "support/platform_linux/DesktopTools.h"
+#include "support/platform_linux/TargetProgram.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+#include <random>
+
+namespace tavelin::test {
+namespace {
+
+using Kind = TargetProgram::Kind;
+using testing::HasSubstr;
+
+struct Dictating : WholeProgram {
+    Dictating()
+    {
+        prefer([](UserPreferences& stored) { stored.muteAudioWhenDictating = true; });
+        runTool("pactl", {"set-sink-volume", "speakers", "70%"});
+    }
+
+    DictationHistoryItem awaitRecordedItem() const
+    {
+        return awaitHistoryItem([](const DictationHistoryItem& item) { return item.audioLocalPath.has_value(); });
+    }
+};
+
+TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
+{
+    launch();
+    TargetProgram editor(Kind::gtkEditor);
+    copyFromOutside("the user's own");
+
+    beginDictation();
+    EXPECT_TRUE(volumeBecomes("0%"));
+    speakIntoMicrophone();
+    endDictation();
+
+    const DictationHistoryItem item = awaitRecordedItem();
+    EXPECT_THAT(item.processedText.toLower().toStdString(), HasSubstr(spokenWords));
+    editor.expectContents(item.processedText);
+    EXPECT_EQ(item.status, DictationHistoryStatus::inserted);
+    EXPECT_GT(readFile(item.audioLocalPath.value_or(QString())).value_or("").size(), readFile(spokenFile)->size() / 2);
+    EXPECT_TRUE(volumeBecomes("70%"));
+    EXPECT_TRUE(waitUntil([] { return readFromOutside() == "the user's own"; }));
+}
+
+TEST_F(Dictating, EscapeCancels)
+{
+    launch();
+    TargetProgram field(Kind::qtField);
+    beginDictation();
+    speakIntoMicrophone();
+    tapKeys({keycode::escape});
+
+    EXPECT_EQ(awaitRecordedItem().status, DictationHistoryStatus::cancelled);
+    EXPECT_FALSE(isMicrophoneOpen());
+    EXPECT_TRUE(volumeBecomes("70%"));
+    EXPECT_EQ(field.contents(), "");
+}
+
+TEST_F(Dictating, APasswordFieldRefuses)
+{
+    launch();
+    const TargetProgram field(Kind::qtPassword);
+    ASSERT_TRUE(waitUntil([&] { return !AppScreen(field.id()).elements().empty(); }));
+    tapKeys({keycode::rightControl});
+
+    EXPECT_TRUE(screen().shows("密码输入框不启用听写"));
+    EXPECT_FALSE(isMicrophoneOpen());
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(Dictating, AStreamCutHalfwayStillGivesTheWholeText)
+{
+    launch();
+    TargetProgram field(Kind::qtField);
+    beginDictation();
+    speakIntoMicrophone();
+    backend.restart();
+    speakIntoMicrophone("/usr/share/pocketsphinx/test/data/something.raw");
+    endDictation();
+
+    const QString text = awaitRecordedItem().processedText;
+    EXPECT_THAT(text.toLower().toStdString(), testing::AllOf(HasSubstr("go forward"), HasSubstr("do something")));
+    field.expectContents(text);
+    EXPECT_TRUE(app->prints("回退非流式"));
+}
+
+TEST_F(Dictating, WithTheBackendGoneTheUserIsToldOfTheNetwork)
+{
+    launch();
+    TargetProgram field(Kind::qtField);
+    backend.kill();
+    beginDictation();
+    speakIntoMicrophone();
+    tapKeys({keycode::rightControl});
+
+    EXPECT_TRUE(screen().shows("网络"));
+    EXPECT_EQ(awaitRecordedItem().status, DictationHistoryStatus::failed);
+    EXPECT_EQ(field.contents(), "");
+}
+
+TEST_F(Dictating, ASignalInTheMiddleOfARecordingPutsTheVolumeBack)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        launch();
+        launchAgain({"--action=startDictation"});
+        ASSERT_TRUE(volumeBecomes("0%"));
+        app->sendSignal(signal);
+        EXPECT_EQ(app->exitCode(), 0);
+        EXPECT_TRUE(volumeBecomes("70%"));
+    }
+}
+
+/// What is on disk must read back whole, not merely as something: a cut file would decode to nothing.
+template <class Records>
+Records storedWhole(const Folders& folders, const QString& key)
+{
+    const auto read = json::decode<Records>(FileUserDefaults(folders).data(key).value_or(QByteArray()));
+    EXPECT_TRUE(read.has_value()) << key.toStdString() << " is cut or garbled";
+    return read.value_or(Records{});
+}
+
+TEST_F(Dictating, KilledAtAnyMomentItStartsAgainWithItsDictionaryAndHistoryWhole)
+{
+    // The history is larger than a recording, so that a limit on the size of files stops the history's write.
+    std::vector<DictionaryEntry> terms(3000);
+    std::vector<DictationHistoryItem> items(150);
+    const QString seededText(1000, u'p');
+    const Date now = Date::fromDateTime(QDateTime::currentDateTimeUtc());
+    for (std::size_t index = 0; index < terms.size(); ++index)
+        terms[index] = {.term = format("Term{}", index), .note = QString(40, u'n'), .createdAt = now};
+    for (DictationHistoryItem& item : items)
+        item = {.processedText = seededText, .status = DictationHistoryStatus::inserted, .createdAt = now};
+    FileUserDefaults defaults(folders);
+    ASSERT_TRUE(defaults.setData("orvel.dictionary", json::encode(terms))
+                && defaults.setData("orvel.history", json::encode(items)));
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(format("seed {}", seed));
+    std::mt19937 random(seed);
+    const auto pause = [&](int longestMs) { QTest::qWait(std::uniform_int_distribution(0, longestMs)(random)); };
+    const auto dictate = [] {
+        beginDictation();
+        speakIntoMicrophone();
+        tapKeys({keycode::rightControl});
+    };
+    const auto expectWhole = [&](std::size_t newest) {
+        const auto dictionary = storedWhole<std::vector<DictionaryEntry>>(folders, "orvel.dictionary");
+        EXPECT_GE(dictionary.size(), terms.size());
+        const auto history = storedWhole<std::vector<DictationHistoryItem>>(folders, "orvel.history");
+        EXPECT_GE(history.size(), newest);
+        EXPECT_TRUE(std::ranges::all_of(items, [&](const DictationHistoryItem& item) {
+            return std::ranges::find(history, item.id, &DictationHistoryItem::id) != history.end();
+        }));
+        return history.size();
+    };
+
+    std::size_t known = items.size();
+    TargetProgram field(Kind::qtField);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(format("round {}", round));
+        if (round % 3 == 0) {
+            // While it loads, migrates and arms itself.
+            app.emplace(environment);
+            pause(800);
+        } else if (round % 3 == 1) {
+            // Across the recognition, the history write and the look at the field afterwards.
+            launch();
+            dictate();
+            pause(2500);
+        } else {
+            // The kernel stops it in the middle of the first write past this size: the history's, with the new item.
+            const qint64 limit = QFileInfo(defaults.filePath("orvel.history")).size() + 1;
+            launch({format("--fsize={}", limit), programPath("tavelin")}, "prlimit");
+            dictate();
+            EXPECT_TRUE(waitUntil([this] { return !app->isRunning(); })) << "it wrote nothing past the limit";
+        }
+        app->sendSignal(SIGKILL);
+        EXPECT_EQ(app->exitCode(), std::nullopt);
+        known = expectWhole(known);
+    }
+    launch();
+    expectWhole(known);
+    screen().click("History");
+    EXPECT_TRUE(screen().shows(seededText.first(200)));
+}
+
+} // namespace
+} // namespace tavelin::test

@@ -1,0 +1,199 @@
+// The ways into the real program: a launch, a second one, the desktop's entries, the self-test and scripts/start.
+#include "base/Files.h"
+#include "platform/FileUserDefaults.h"
+#include "support/app/WholeProgram.h"
+#include "support/platform_linux/DesktopTools.h"
+#include "support/platform_linux/TargetProgram.h"
+#include "update/UpdateScript.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+
+namespace tavelin::test {
+namespace {
+
+using testing::HasSubstr;
+
+struct Launching : WholeProgram {
+    void closeFrontWindow() const
+    {
+        runTool("xdotool", {"key", "alt+F4"});
+        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+    }
+
+    /// As a browser does, once the program has claimed its addresses.
+    static void openAddress(const QString& address)
+    {
+        ASSERT_TRUE(waitUntil([] {
+            return runTool("xdg-mime", {"query", "default", "x-scheme-handler/tavelin"}).contains("com.orvel.tavelin");
+        }));
+        runTool("xdg-open", {address});
+    }
+};
+
+TEST_F(Launching, ASecondLaunchReachesTheFirst)
+{
+    launch();
+    closeFrontWindow();
+    launchAgain();
+    EXPECT_TRUE(waitUntil([this] { return isInFront(); }));
+
+    launchAgain({"--action=checkForUpdates"});
+    EXPECT_TRUE(screen().shows("Update check failed"));
+
+    const QFileInfo socket(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/com.orvel.tavelin.socket");
+    ASSERT_TRUE(socket.exists());
+    EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+
+    EXPECT_EQ(AppProcess(environment, {"--action=unknown"}).exitCode(), 2);
+    launchAgain({"--action=quit"});
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(Launching, TheControlPanelFollowsAWizardThatWasClosed)
+{
+    setOnboardingCompleted(false);
+    launch();
+    EXPECT_NE(activeWindowTitle(), "Tavelin");
+    runTool("xdotool", {"key", "alt+F4"});
+
+    screen().click("Dictionary");
+    screen().click("History");
+    EXPECT_EQ(activeWindowTitle(), "Tavelin");
+    EXPECT_TRUE(screen().shows("Search"));
+}
+
+TEST_F(Launching, ItStartsAgainAfterAKill)
+{
+    launch();
+    app->sendSignal(SIGKILL);
+    EXPECT_EQ(app->exitCode(), std::nullopt);
+    launch();
+}
+
+TEST_F(Launching, ACallbackThatNobodyAskedForSignsNoOneIn)
+{
+    launch();
+    closeFrontWindow();
+    openAddress("tavelin://auth/callback?code=forged#access_token=forged&refresh_token=forged&expires_in=3600");
+
+    EXPECT_TRUE(app->prints("A sign-in callback was refused"));
+    EXPECT_FALSE(app->output().contains("forged"));
+    EXPECT_FALSE(isInFront());
+    EXPECT_FALSE(readFile(folders.applicationSupport + "/keyrings/login.keyring").value().contains("supabase"));
+}
+
+TEST_F(Launching, TheLaunchRenewsTheLoginItemAndReportsARollBack)
+{
+    prefer([](UserPreferences& stored) { stored.launchAtLogin = true; });
+    ASSERT_TRUE(writePrivateFile(rollbackMarkerPath(folders), ""));
+    launch();
+
+    const QByteArray entry = readFile(folders.configuration + "/autostart/com.orvel.tavelin.desktop").value_or("");
+    EXPECT_THAT(entry.toStdString(), HasSubstr(programPath("tavelin").toStdString()));
+    EXPECT_TRUE(waitUntil([] {
+        return !runTool("xdotool", {"search", "--onlyvisible", "--class", "dunst"}).isEmpty();
+    }));
+    EXPECT_FALSE(QFile::exists(rollbackMarkerPath(folders)));
+}
+
+TEST_F(Launching, TheTrayMenuAndTheWindowShortcutsWork)
+{
+    launch();
+    closeFrontWindow();
+    menus().openTrayMenu();
+    AppMenus::choose(2);
+    ASSERT_TRUE(waitUntil([this] { return isInFront(); }));
+
+    runTool("xdotool", {"key", "ctrl+comma"});
+    EXPECT_TRUE(screen().shows("Shortcuts"));
+    runTool("xdotool", {"key", "ctrl+q"});
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(Launching, TheTrayMenuAddsAnotherProgramsSelectionToTheDictionary)
+{
+    launch();
+    TargetProgram editor(TargetProgram::Kind::gtkEditor);
+    runTool("xdotool", {"type", "Acme   Labs"});
+    editor.expectContents("Acme   Labs");
+    tapKeys({keycode::leftControl, keycode::a});
+    menus().openTrayMenu();
+    AppMenus::choose(5);
+
+    EXPECT_TRUE(waitUntil([this] {
+        return FileUserDefaults(folders).data("orvel.dictionary").value_or("").contains(R"("term":"Acme Labs")");
+    }));
+    EXPECT_FALSE(isInFront());
+}
+
+TEST_F(Launching, TheSelfTestInsertsIntoAnotherProgramAndReports)
+{
+    TargetProgram field(TargetProgram::Kind::qtField);
+    const QString reportPath = folders.home + "/report.txt";
+    environment.insert("ORVEL_SELF_TEST", "1");
+    environment.insert("ORVEL_SELF_TEST_PATH", reportPath);
+    environment.insert("ORVEL_INSERT_TEST_TEXT", " 自检 ok\n");
+
+    AppProcess selfTest(environment);
+    EXPECT_EQ(selfTest.exitCode(), 0);
+    field.expectContents("自检 ok");
+    const QString report = QString::fromUtf8(readFile(reportPath).value_or(""));
+    EXPECT_THAT(report.toStdString(),
+                testing::EndsWith("permission.missing=<none>\ninsert.status=requested\ninsert.text.length=5\n"
+                                  "insert.target.bundle=<frontmost>\ninsert.result=passed\n总结果: 通过。\n"));
+    EXPECT_TRUE(selfTest.output().contains(report));
+
+    environment.insert("ORVEL_FORMATTER_TEST", "1");
+    EXPECT_EQ(AppProcess(environment).exitCode(), 21);
+}
+
+struct StartScript : Launching {
+    StartScript()
+    {
+        qputenv("TAVELIN_PRESET", QFileInfo(programPath("tavelin")).absolutePath().section('/', -2, -2).toUtf8());
+        environment = QProcessEnvironment::systemEnvironment();
+    }
+
+    bool isLocalBackendRunning() const
+    {
+        return !runTool("pgrep", {"-f", folders.applicationSupport + "/tavelin-backend"}).isEmpty();
+    }
+
+    const QString script = repositoryPath("scripts/start");
+};
+
+TEST_F(StartScript, OfTwoStartsAtOnceTheOneWithTheBackendStays)
+{
+    AppProcess one(environment, {}, script);
+    AppProcess other(environment, {}, script);
+    ASSERT_TRUE(waitUntil([&] { return one.isRunning() != other.isRunning(); }));
+
+    EXPECT_EQ((one.isRunning() ? other : one).exitCode(), 0);
+    EXPECT_TRUE((one.isRunning() ? one : other).prints("全局快捷键已启用"));
+    EXPECT_TRUE(isLocalBackendRunning());
+}
+
+TEST_F(StartScript, RunsTheLocalBackendForAsLongAsTheProgram)
+{
+    ASSERT_TRUE(app.emplace(environment, QStringList(), script).prints("全局快捷键已启用"));
+    EXPECT_TRUE(isLocalBackendRunning());
+    openAddress("tavelin://auth/callback?code=forged");
+    EXPECT_TRUE(app->prints("A sign-in callback was refused"));
+    EXPECT_THAT(readFile(folders.applicationSupport + "/applications/com.orvel.tavelin.desktop")->toStdString(),
+                HasSubstr("/scripts/start"));
+    quit();
+    EXPECT_FALSE(isLocalBackendRunning());
+
+    environment.insert("ORVEL_FORMATTER_TEST", "1");
+    EXPECT_EQ(AppProcess(environment, {}, script).exitCode(), 21);
+
+    environment.remove("DISPLAY");
+    AppProcess withoutDisplay(environment, {}, repositoryPath("scripts/run"));
+    EXPECT_EQ(withoutDisplay.exitCode(), 1);
+    EXPECT_TRUE(withoutDisplay.output().contains("there is no display"));
+}
+
+} // namespace
+} // namespace tavelin::test

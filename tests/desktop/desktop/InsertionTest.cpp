@@ -1,0 +1,153 @@
+#include "base/Format.h"
+#include "support/desktop/RealDesktop.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace tavelin::test {
+namespace {
+
+const QString mixedText = "你好, world 🎉";
+
+class Insertion : public RealDesktop {
+protected:
+    static void expectClipboard(const QByteArray& content, const QString& format = "UTF8_STRING",
+                                const QString& selection = "clipboard")
+    {
+        EXPECT_TRUE(waitUntil([&] { return readFromOutside(format, selection) == content; })) << format;
+    }
+};
+
+struct Program {
+    const char* name;
+    TargetProgram::Kind kind;
+};
+
+void PrintTo(const Program& program, std::ostream* stream)
+{
+    *stream << program.name;
+}
+
+class InsertionInto : public Insertion, public testing::WithParamInterface<Program> {};
+
+TEST_P(InsertionInto, LandsWhateverIsHeldOrLaidOutAndKeepsTheClipboard)
+{
+    TargetProgram target(GetParam().kind);
+    copyFromOutside("mine");
+    copyFromOutside("selected", "UTF8_STRING", "primary");
+
+    QString expected;
+    const auto pasteMore = [&](const QString& text) {
+        EXPECT_TRUE(paste(text)) << text;
+        expected += text;
+    };
+    pasteMore(mixedText);
+    for (const int held : {keycode::leftShift, keycode::super, keycode::rightControl, keycode::leftAlt}) {
+        pressKeys({held});
+        pasteMore(format("<{}>", held));
+        releaseKeys({held});
+    }
+    for (const char* layouts : {"ru,us", "ru"}) {
+        runTool("setxkbmap", {layouts});
+        pasteMore(format("<{}>", layouts));
+    }
+    runTool("setxkbmap", {"us"});
+
+    target.expectContents(expected);
+    expectClipboard("mine");
+    expectClipboard("selected", "UTF8_STRING", "primary");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, InsertionInto,
+                         testing::Values(Program{"GtkEditor", TargetProgram::Kind::gtkEditor},
+                                         Program{"QtField", TargetProgram::Kind::qtField},
+                                         Program{"Browser", TargetProgram::Kind::browser},
+                                         Program{"GtkTerminal", TargetProgram::Kind::gtkTerminal},
+                                         Program{"Xterm", TargetProgram::Kind::xterm}));
+
+TEST_F(Insertion, LandsInOurOwnFieldAndKeepsEveryFormatOfOurOwnClipboard)
+{
+    QLineEdit field;
+    showAndFocus(field);
+    auto* content = new QMimeData;
+    content->setText("plain");
+    content->setHtml("<b>rich</b>");
+    content->setImageData(QImage(QSize(8, 8), QImage::Format_Mono).convertToFormat(QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(content);
+    const QByteArray image = readFromOutside("image/png");
+    ASSERT_FALSE(image.isEmpty());
+
+    EXPECT_TRUE(paste(mixedText));
+    EXPECT_EQ(field.text(), mixedText);
+    expectClipboard("plain");
+    expectClipboard("<b>rich</b>", "text/html");
+    expectClipboard(image, "image/png");
+}
+
+TEST_F(Insertion, StalledTargetGetsOurTextAndALargeImageSurvives)
+{
+    TargetProgram target(Kind::gtkEditor);
+    std::vector<quint32> noise(1'500'000);
+    QRandomGenerator(1).fillRange(noise.data(), std::ssize(noise));
+    const QByteArray image(reinterpret_cast<const char*>(noise.data()), std::ssize(noise) * 4);
+    copyFromOutside(image, "image/png");
+
+    // The stall is counted from the moment our text is on the clipboard.
+    target.freeze();
+    const QSignalSpy ownerChanges(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+    std::optional<bool> inserted;
+    services.inserter.pasteText(mixedText, [&](bool result) { inserted = result; });
+    ASSERT_TRUE(waitUntil([&] { return !ownerChanges.empty(); }));
+    QTimer::singleShot(500ms, [&] { target.thaw(); });
+
+    ASSERT_TRUE(waitUntil([&] { return inserted.has_value(); }));
+    EXPECT_EQ(inserted, true);
+    target.expectContents(mixedText);
+    expectClipboard(image, "image/png");
+}
+
+TEST_F(Insertion, ReportsAWindowWithoutAFieldAndLeavesAnEmptyClipboardEmpty)
+{
+    QWidget window;
+    window.setFocus();
+    showAndFocus(window);
+    EXPECT_FALSE(paste("nowhere"));
+    expectClipboard("");
+}
+
+TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
+{
+    Clipboard& clipboard = platform.clipboard;
+    copyFromOutside("old");
+    const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+    const auto lent = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    copyFromOutside("new");
+    clipboard.restore(saved.items, lent.value());
+    EXPECT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).text, "new");
+
+    // A clipboard manager that takes our text over has not changed it.
+    const auto again = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    copyFromOutside("ours");
+    clipboard.restore(saved.items, again.value());
+    expectClipboard("old");
+}
+
+TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)
+{
+    TargetProgram target(Kind::qtField);
+    EXPECT_TRUE(paste("same"));
+    tapKeys({keycode::leftControl, keycode::a});
+    EXPECT_TRUE(paste("size"));
+    target.expectContents("size");
+
+    services.inserter.undo();
+    target.expectContents("same");
+}
+
+} // namespace
+} // namespace tavelin::test

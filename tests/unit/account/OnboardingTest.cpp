@@ -1,0 +1,213 @@
+#include "account/AuthFormView.h"
+#include "support/account/AccountFixture.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace tavelin::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+
+struct OnboardingTest : testing::Test, AccountFixture {
+    std::set<SystemPermission>& missing = desktop.permissions.missing;
+
+    QWidget& showSignInPage()
+    {
+        QWidget& window = showWizard();
+        click(window, "Start");
+        click(window, "Continue");
+        return window;
+    }
+};
+
+TEST_F(OnboardingTest, ContinueWaitsForThePermissionsWhichArePolledOnlyOnTheirPage)
+{
+    missing = {SystemPermission::microphone, SystemPermission::inputMonitoring};
+    QWidget& window = showWizard();
+    int changes = 0;
+    wizard->viewModel.onRequiredPermissionsChanged = [&] { ++changes; };
+    EXPECT_THAT(buttonNames(window), ElementsAre("Start"));
+
+    click(window, "Start");
+    scheduler.advance(3s);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(findButton(window, "Continue")->isEnabled());
+    EXPECT_EQ(visibleTexts(window).filter("Still need: Microphone, Input Monitoring. ").size(), 1);
+
+    missing.clear();
+    scheduler.advance(1s);
+    EXPECT_EQ(changes, 1);
+    EXPECT_THAT(visibleTexts(window).filter("Still need"), IsEmpty());
+    click(window, "Continue");
+
+    missing = {SystemPermission::accessibility};
+    scheduler.advance(3s);
+    EXPECT_EQ(changes, 1);
+    click(window, "Back");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(OnboardingTest, ThePermissionsPageFitsItsWindowAndKeepsItsFullGapsWhereItCan)
+{
+    constexpr int footerHeight = 56;
+    constexpr int fullTopInset = 56;
+    const auto topOf = [](QWidget& window, QWidget* widget) {
+        return widget ? widget->mapTo(&window, QPoint()).y() : -1;
+    };
+    const auto scrolls = [](QWidget& window) {
+        const QList<QScrollArea*> areas = window.findChildren<QScrollArea*>();
+        return std::ranges::any_of(areas, [](QScrollArea* area) { return area->verticalScrollBar()->maximum() > 0; });
+    };
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        SCOPED_TRACE(qPrintable(rawValue(locale)));
+        useLanguage(locale);
+        missing = {SystemPermission::microphone, SystemPermission::accessibility, SystemPermission::inputMonitoring};
+        QWidget& window = showWizard();
+        click(window, L10n::text("开始", "Start"));
+        const QString title = L10n::text("给 Tavelin 三项权限。", "Give Tavelin three permissions.");
+        QWidget* const hint = findText(window, wizard->viewModel.missingPermissionHint().value_or(""));
+        ASSERT_TRUE(hint);
+        EXPECT_LE(topOf(window, hint) + hint->height(), window.height() - footerHeight);
+        EXPECT_FALSE(scrolls(window));
+        EXPECT_LT(topOf(window, findText(window, title)), fullTopInset);
+
+        missing.clear();
+        scheduler.advance(1s);
+        EXPECT_EQ(topOf(window, findText(window, title)), fullTopInset);
+        EXPECT_FALSE(scrolls(window));
+    }
+}
+
+TEST_F(OnboardingTest, ARequestIsGrantedOrLeadsToTheSettings)
+{
+    const std::tuple<SystemPermission, std::vector<SystemSettingsPane>> cases[]{
+        {SystemPermission::microphone, {SystemSettingsPane::microphone}},
+        {SystemPermission::accessibility, {}},
+        {SystemPermission::inputMonitoring, {SystemSettingsPane::inputMonitoring}},
+    };
+    for (const auto& [permission, panes] : cases) {
+        missing = {permission};
+        QWidget& window = showWizard();
+        click(window, "Start");
+        for (const bool grants : {false, true}) {
+            desktop.permissions.grantsRequests = grants;
+            click(window, "Allow");
+            scheduler.advance(200ms);
+            EXPECT_EQ(findButton(window, "Continue")->isEnabled(), grants);
+        }
+        EXPECT_EQ(std::exchange(desktop.workspace.openedPanes, {}), panes);
+    }
+}
+
+TEST_F(OnboardingTest, TheSettingsLinkRegistersInputMonitoringAndLateAnswersFindNoWizard)
+{
+    missing = {SystemPermission::inputMonitoring};
+    QWidget& window = showWizard();
+    click(window, "Start");
+    click(window, "Nothing happens? Open it in System Settings ›");
+    EXPECT_THAT(desktop.permissions.requested, ElementsAre(SystemPermission::inputMonitoring));
+
+    missing = {SystemPermission::microphone};
+    wizard->viewModel.requestPermission(OrvelPermissionKind::microphone);
+    wizard.reset();
+    scheduler.advance(3s);
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::inputMonitoring));
+}
+
+TEST_F(OnboardingTest, TheFormLeadsThroughSignUpAndSignIn)
+{
+    QWidget& window = showSignInPage();
+    EXPECT_THAT(buttonNames(window),
+                ElementsAre("Sign In", "Sign Up", "Sign In", "Forgot password?", "Terms of Service", "Privacy Policy",
+                            "Back", "Skip for now"));
+    click(window, "Privacy Policy");
+    EXPECT_THAT(desktop.workspace.opened, ElementsAre(QUrl("https://www.tavelin.test/privacy")));
+
+    click(window, "Forgot password?");
+    QTest::mouseClick(focusableWidgets(window).first(), Qt::LeftButton); // The main button has the tab's name too.
+    EXPECT_TRUE(findText(window, "Enter your email before resetting password")) << "The current tab keeps it.";
+    click(window, "Sign Up");
+    EXPECT_FALSE(findText(window, "Enter your email before resetting password"));
+    EXPECT_FALSE(findButton(window, "Forgot password?"));
+
+    typeInto(window, "you@example.com", "ada@example.com");
+    typeInto(window, "Set a password (at least 6 characters)", "secret");
+    QTest::keyClick(findField(window, "you@example.com"), Qt::Key_Return);
+    EXPECT_FALSE(findButton(window, "Processing...")->isEnabled());
+    answer("/signup", 200, unconfirmedUser);
+    click(window, "I Confirmed, Sign In");
+
+    typeInto(window, "Password", "secret");
+    QTest::keyClick(findField(window, "Password"), Qt::Key_Return);
+    answer("/token", 200, grant);
+    answer("/profiles", 500, "");
+    EXPECT_THAT(visibleTexts(window), IsSupersetOf({"Signed in ada@example.com", "Continue"}));
+    EXPECT_FALSE(findField(window, "Password"));
+}
+
+TEST_F(OnboardingTest, ABrowserSignInIsStartedByTheFormAndEndsInTheModel)
+{
+    const auto form = showView(AuthFormView({model.authFormModel, build, desktop.workspace, true}), {400, 400});
+    click(*form, "Continue with Google");
+    ASSERT_EQ(desktop.workspace.opened.size(), 1U);
+    EXPECT_TRUE(desktop.workspace.opened[0].query().contains("provider=google"));
+
+    QWidget& window = showSignInPage();
+    signIn();
+    wizard->viewModel.profileFetchedClosure()(AccountProfile{});
+    EXPECT_TRUE(findText(window, "Signed in ada@example.com"));
+}
+
+TEST_F(OnboardingTest, TheDraftSurvivesGoingBackAndOnlyFinishFinishes)
+{
+    QWidget& window = showSignInPage();
+    QStringList events;
+    wizard->onClose = [&] { events << "closed"; };
+    wizard->viewModel.onFinish = [&] {
+        events << "finished";
+        wizard->close();
+    };
+    click(window, "Skip for now");
+    EXPECT_TRUE(
+        findText(window, "Click into the box below, tap Right Ctrl, say a sentence, then tap again to finish."));
+    QTest::keyClicks(window.findChild<QPlainTextEdit*>(), "hello");
+    click(window, "Back");
+    click(window, "Skip for now");
+    window.close();
+    wizard->show();
+    settle();
+    EXPECT_EQ(window.findChild<QPlainTextEdit*>()->toPlainText(), "hello");
+
+    click(window, "Finish");
+    EXPECT_THAT(events, ElementsAre("closed", "finished", "closed"));
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(OnboardingTest, TheTryItPageNamesTheWholeShortcut)
+{
+    using Setting = ShortcutSetting<HandsFreeShortcutChoice>;
+    const std::pair<Setting, QString> cases[]{
+        {{.preset = HandsFreeShortcutChoice::rightOptionShift}, "Right Alt + Shift"},
+        {{.preset = HandsFreeShortcutChoice::fn, .custom = RecordedShortcut{49, 0xC0000, "Space"}},
+         "Ctrl + Alt + Space"},
+        {{.custom = RecordedShortcut{0, 0x900000, "A"}}, "Right Ctrl + Super + A"},
+        {{.custom = RecordedShortcut{96, 0, "F5"}}, "F5"},
+        {{}, "Disabled"},
+    };
+    for (const auto& [setting, label] : cases) {
+        store.saveGlobalShortcutChoices({.handsFree = setting});
+        QWidget& window = showSignInPage();
+        click(window, "Skip for now");
+        const QString instruction =
+            "Click into the box below, tap " + label + ", say a sentence, then tap again to finish.";
+        EXPECT_THAT(visibleTexts(window), IsSupersetOf({instruction, label}));
+    }
+}
+
+} // namespace
+} // namespace tavelin::test

@@ -1,0 +1,305 @@
+// The shell's units on the real view model and engine, with a made-up desktop and network.
+#include "account/OnboardingViewModel.h"
+#include "app/AccountSession.h"
+#include "app/AppWindows.h"
+#include "app/GlobalShortcuts.h"
+#include "app/MainMenu.h"
+#include "app/MenuActions.h"
+#include "app/StatusItem.h"
+#include "app/VersionText.h"
+#include "support/panel/PanelFixture.h"
+#include "support/uikit/Views.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tavelin::test {
+namespace {
+
+using Occasion = GlobalShortcuts::Occasion;
+using testing::ElementsAre;
+
+constexpr auto grantedSession = R"({"access_token":"fresh","refresh_token":"next","token_type":"bearer",
+    "expires_in":3600,"user":{"id":"user-1","email":"ada@tavelin.test"}})";
+
+struct Shell : testing::Test, PanelFixture {
+    AppWindows windows{model};
+    AccountSession account{model, windows};
+    GlobalShortcuts shortcuts{model, desktop.keyboard};
+    MenuActions actions{model, windows, {}};
+    QWidgetList built;
+
+    Shell()
+    {
+        useLanguage(L10n::AppLocale::enUS);
+        windows.onWindowBuilt = [this](QWidget& window) { built += &window; };
+    }
+
+    static QStringList titles(const QMenu& menu)
+    {
+        QStringList found;
+        for (const QAction* item : menu.actions())
+            found += item->text();
+        return found;
+    }
+
+    void quickAdd(const QString& typed, const QString& button)
+    {
+        actions.dictionary.openQuickDictionaryAdd();
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        findField(*dialog, "For example, Acme Labs")->insert(typed);
+        click(*dialog, button);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+
+    void addSelection(const QString& selected)
+    {
+        desktop.select(selected);
+        actions.dictionary.addSelectionToDictionary();
+        scheduler.advance(FakeDesktop::failureTime);
+    }
+};
+
+TEST_F(Shell, TheShortcutsListenOnlyWhileTheirPermissionsAreGranted)
+{
+    int started = 0;
+    shortcuts.onStarted = [&] { ++started; };
+    desktop.permissions.missing = {SystemPermission::inputMonitoring, SystemPermission::microphone};
+    shortcuts.registerGlobalShortcuts(Occasion::launch);
+    settle();
+    EXPECT_FALSE(desktop.keyboard.isListening());
+    ASSERT_EQ(notificationCenter.delivered.size(), 1U);
+    EXPECT_EQ(notificationCenter.delivered[0].identifier, "orvel.permissions.required.inputMonitoring");
+
+    desktop.permissions.missing = {SystemPermission::microphone};
+    shortcuts.registerGlobalShortcuts(Occasion::recheck);
+    EXPECT_TRUE(desktop.keyboard.isListening());
+    EXPECT_EQ(model.statusMessage(), "全局快捷键已启用");
+    shortcuts.registerGlobalShortcuts(Occasion::recheck);
+    EXPECT_EQ(started, 1);
+
+    const std::vector<KeyChord> reservedAtFirst = desktop.keyboard.reserved;
+    shortcuts.globalShortcutsChanged({.pasteLast = {}});
+    EXPECT_NE(desktop.keyboard.reserved, reservedAtFirst);
+
+    desktop.permissions.missing = {SystemPermission::accessibility};
+    shortcuts.registerGlobalShortcuts(Occasion::recheck);
+    settle();
+    EXPECT_FALSE(desktop.keyboard.isListening());
+    EXPECT_EQ(notificationCenter.delivered.size(), 1U);
+}
+
+TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateAndTheRecording)
+{
+    StatusItem status(model, actions);
+    status.show();
+    QMenu& menu = *status.icon().contextMenu();
+    EXPECT_THAT(titles(menu),
+                ElementsAre("Send Feedback", "Open Tavelin Home", "", "Settings...", "Choose Microphone", "",
+                            "Add Term to Dictionary", "", versionItemText(build), "Check for Updates", "",
+                            "Quit Tavelin"));
+
+    const QMenu& microphones = *menu.actions()[4]->menu();
+    microphones.actions()[1]->trigger();
+    settle();
+    model.updates.checkForUpdates();
+    Q_EMIT menu.aboutToShow();
+    EXPECT_FALSE(microphones.actions()[0]->isChecked());
+    EXPECT_TRUE(microphones.actions()[1]->isChecked());
+    EXPECT_FALSE(menu.actions()[9]->isEnabled());
+
+    actions.perform(DockAction::startDictation);
+    settle();
+    EXPECT_EQ(status.icon().toolTip(), "Tavelin · Recording. Tap Right Ctrl again or click Done.");
+    controller->cancelDictation();
+    useLanguage(L10n::AppLocale::zhHans);
+    status.buildStatusMenu();
+    EXPECT_EQ(titles(menu).first(), "反馈意见");
+    EXPECT_TRUE(status.icon().toolTip().endsWith("在任意输入框说话")) << status.icon().toolTip();
+}
+
+TEST(VersionText, NamesTheBuildOnlyWhenItAddsSomething)
+{
+    for (const auto& [channel, number, expected] : {std::tuple{"release", "87", "版本 1.4.2 (87)"},
+                                                    {"dev", "87", "版本 1.4.2-dev (87)"},
+                                                    {"release", "1.4.2", "版本 1.4.2"},
+                                                    {"release", "", "版本 1.4.2"}}) {
+        EXPECT_EQ(versionItemText({.information = {{"CFBundleIdentifier", releaseBundleIdentifier},
+                                                   {"CFBundleShortVersionString", "1.4.2"},
+                                                   {"CFBundleVersion", number},
+                                                   {"TavelinBuildChannel", channel}}}),
+                  expected);
+    }
+}
+
+TEST_F(Shell, TheWindowShortcutsSurviveARebuildOfTheMainMenu)
+{
+    MainMenu mainMenu(actions, desktop.workspace);
+    actions.showHistory();
+    QWidget* window = built.at(0);
+    mainMenu.attachTo(*window);
+    mainMenu.buildMainMenu();
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(window, key, modifiers);
+        settle();
+    };
+    press(Qt::Key_Question);
+    EXPECT_EQ(model.selectedPage(), PanelPage::settings);
+    EXPECT_EQ(model.selectedSettingsPane(), SettingsPane::help);
+    press(Qt::Key_0);
+    EXPECT_EQ(model.selectedPage(), PanelPage::home);
+    press(Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(desktop.workspace.areOthersHidden);
+}
+
+TEST_F(Shell, OnlyFinishingCompletesTheWizardButTheControlPanelAlwaysFollows)
+{
+    windows.showOnboarding();
+    actions.reopenOnboarding();
+    ASSERT_EQ(built.size(), 1);
+    built[0]->close();
+    settle();
+    EXPECT_FALSE(windows.onboardingModel());
+    EXPECT_FALSE(windows.isOnboardingCompleted());
+    ASSERT_EQ(built.size(), 2);
+    EXPECT_TRUE(built[1]->isVisible());
+
+    actions.reopenOnboarding();
+    windows.onboardingModel()->finish();
+    settle();
+    EXPECT_FALSE(windows.onboardingModel());
+    EXPECT_TRUE(windows.isOnboardingCompleted());
+}
+
+TEST_F(Shell, ACallbackCountsOnlyOnceItsCodeHasBecomeASession)
+{
+    ASSERT_TRUE(auth.startOAuth("google"));
+    settle();
+    const std::vector addresses{QUrl("tavelin://other"), QUrl("tavelin://auth/callback?code=abc")};
+    account.handleOpenURLs(addresses);
+    request("token").answer(400, R"({"error":"invalid_grant"})");
+    settle();
+    EXPECT_NE(model.statusMessage(), "已登录");
+    EXPECT_TRUE(built.isEmpty());
+
+    account.handleOpenURLs(addresses);
+    request("token").answer(200, grantedSession);
+    ASSERT_TRUE(waitUntil([&] { return !built.isEmpty(); }));
+    EXPECT_EQ(model.statusMessage(), "已登录");
+    EXPECT_TRUE(model.state().authState.isSignedIn());
+
+    quota.status.set(QuotaStatus{});
+    auth.signOut();
+    settle();
+    EXPECT_FALSE(quota.status());
+    EXPECT_FALSE(model.state().authState.isSignedIn());
+}
+
+TEST_F(Shell, ACallbackDuringTheWizardLeavesTheControlPanelClosed)
+{
+    windows.showOnboarding();
+    ASSERT_TRUE(auth.startOAuth("google"));
+    settle();
+    account.handleOpenURLs({QUrl("tavelin://auth/callback?code=abc")});
+    request("token").answer(200, grantedSession);
+    request("profiles");
+    EXPECT_TRUE(windows.onboardingModel()->isSignedIn());
+    EXPECT_EQ(built.size(), 1);
+}
+
+TEST_F(Shell, AnExpiredSessionIsRefreshedAndItsPlanShown)
+{
+    store.saveSession(SupabaseSession{.accessToken = "old", .refreshToken = "again", .expiresAt = scheduler.now()});
+    account.restoreSession();
+    request("token").answer(200, grantedSession);
+    request("profiles").answer(200, R"([{"plan":"pro","role":"user"}])");
+    EXPECT_TRUE(waitUntil([&] { return model.state().authState.isPro(); }));
+    EXPECT_TRUE(state().authState.isPro());
+}
+
+TEST_F(Shell, TheQuickAddDialogTakesOneTermOfUpToEightyCharacters)
+{
+    quickAdd("Acme", "Cancel");
+    quickAdd("   ", "Add");
+    EXPECT_EQ(model.statusMessage(), "Enter a term");
+    EXPECT_TRUE(store.loadDictionary().empty());
+
+    quickAdd("  Acme   Labs ", "Add");
+    EXPECT_EQ(model.statusMessage(), "Added to dictionary: Acme Labs");
+    const QString eighty = QString("👩‍💻").repeated(80);
+    quickAdd(eighty, "Add");
+    EXPECT_EQ(store.loadDictionary().size(), 2U);
+    EXPECT_TRUE(built.isEmpty());
+
+    quickAdd(eighty + "x", "Add");
+    settle();
+    EXPECT_EQ(store.loadDictionary().size(), 2U);
+    const QList<QLineEdit*> fields = built.at(0)->findChildren<QLineEdit*>();
+    EXPECT_EQ(std::ranges::count(fields, eighty, &QLineEdit::text), 1);
+}
+
+TEST_F(Shell, TheSelectionBecomesATermOrLeadsToTheDictionaryPage)
+{
+    addSelection("Ada\nLovelace");
+    EXPECT_EQ(store.loadDictionary().at(0).term, "Ada Lovelace");
+
+    addSelection(QString(81, 'x'));
+    EXPECT_EQ(model.statusMessage(), "选中文本较长，请在词典页确认后添加");
+    addSelection("");
+    EXPECT_EQ(model.statusMessage(), "没有读到选中文本，请在词典页手动添加");
+    EXPECT_EQ(model.selectedPage(), PanelPage::dictionary);
+    EXPECT_EQ(store.loadDictionary().size(), 1U);
+}
+
+TEST_F(Shell, AnOutputVariantChangesOnlyItsOwnGroup)
+{
+    actions.selectOutputLanguageVariant("繁体中文");
+    actions.selectOutputLanguageVariant("English");
+    const UserPreferences stored = store.preferences();
+    EXPECT_EQ(stored.languageVariant, "英文");
+    EXPECT_THAT(stored.preferredLanguageVariants, testing::Contains(testing::Pair(testing::_, "繁体中文")));
+    EXPECT_EQ(model.statusMessage(), "输出语言已设为 英文");
+}
+
+TEST_F(Shell, SupportRequestsAreCopiedForTheFeedbackPage)
+{
+    actions.support.requestTeamMembers();
+    EXPECT_EQ(model.selectedPage(), PanelPage::account);
+    EXPECT_EQ(desktop.clipboard.text(), "");
+    EXPECT_TRUE(desktop.workspace.opened.empty());
+
+    signInAs(AccountPlan::pro);
+    actions.support.requestMobileAppInterest();
+    EXPECT_TRUE(desktop.clipboard.text().contains("当前套餐：Pro"));
+    EXPECT_THAT(desktop.workspace.opened, ElementsAre(QUrl("https://www.tavelin.test/feedback")));
+
+    actions.support.dismissMobileAppPrompt();
+    actions.support.remindMobileAppLater();
+    EXPECT_FALSE(store.preferences().mobileAppPromptDismissed);
+    EXPECT_EQ(store.preferences().mobileAppPromptRemindAfter, scheduler.now() + 24h * 7);
+}
+
+TEST_F(Shell, TheAlertsHoldTheirWordsInBothLanguages)
+{
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        useLanguage(locale);
+        const auto look = [&](const QString& name, const QString& words) {
+            QWidget& alert = *QApplication::activeModalWidget();
+            EXPECT_FALSE(visibleTexts(alert).filter(words).isEmpty()) << words;
+            screenshot(alert, name + '-' + rawValue(locale));
+            QTest::keyClick(&alert, Qt::Key_Escape);
+            EXPECT_FALSE(alert.isVisible());
+        };
+        actions.showAbout();
+        look("about", versionItemText(build));
+        actions.dictionary.openQuickDictionaryAdd();
+        look("quick-add", L10n::text("添加到个人词典", "Add to Personal Dictionary"));
+    }
+}
+
+} // namespace
+} // namespace tavelin::test

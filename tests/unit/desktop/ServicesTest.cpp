@@ -1,0 +1,206 @@
+#include "desktop/Applications.h"
+#include "platform/BuildValues.h"
+#include "support/common/ManualScheduler.h"
+#include "support/common/Testing.h"
+#include "support/desktop/FakeDesktop.h"
+
+namespace tavelin::test {
+namespace {
+
+using testing::ElementsAre;
+using PasteResponse = FakeDesktop::PasteResponse;
+
+class Services : public testing::Test {
+protected:
+    Services() { desktop.clipboard.copy("mine", 1); }
+
+    void paste(const QString& text)
+    {
+        desktop.services.inserter.pasteText(text, [this](bool inserted) { results.push_back(inserted); });
+    }
+
+    void copy()
+    {
+        desktop.services.selection.copySelectedText(1, 3, [this](const auto& outcome) { copied = outcome; });
+    }
+
+    FocusReading read()
+    {
+        FocusReading reading;
+        desktop.services.selection.focusedTextContext([&](const FocusReading& found) { reading = found; });
+        scheduler.advance(300ms);
+        return reading;
+    }
+
+    ManualScheduler scheduler;
+    FakeDesktop desktop{scheduler};
+    std::vector<bool> results;
+    std::optional<SelectionService::ReadOutcome> copied;
+};
+
+TEST_F(Services, ReadingKeepsTheEndOfTheTextAndTheStartOfTheMarkup)
+{
+    const QString family = "👨‍👩‍👧";
+    desktop.select("start" + family.repeated(1000));
+    desktop.field().html = QString("<p>").repeated(1000);
+    desktop.field().editable.reset();
+
+    const FocusedTextContext context = read().context.value();
+    EXPECT_EQ(context.text, family.repeated(1000));
+    EXPECT_EQ(context.selectedText, context.text);
+    EXPECT_EQ(context.characterCount, 1005);
+    EXPECT_EQ(context.html.value().size(), 2000);
+    EXPECT_EQ(context.htmlCharacterCount, 3000);
+    EXPECT_EQ(context.elementEditable, true);
+}
+
+TEST_F(Services, ThePrivacyGateWithholdsContentButNotRoleAndDomain)
+{
+    desktop.field() = {.role = secureTextFieldRole, .title = "Password", .documentURL = "https://www.bank.test/in"};
+    const FocusReading reading = read();
+    EXPECT_FALSE(reading.context);
+    EXPECT_EQ(reading.accessContext,
+              FocusedTextContext({.elementRole = secureTextFieldRole, .documentDomain = "bank.test"}));
+
+    desktop.accessibility.frozen = true;
+    desktop.workspace.frontmost.reset();
+    EXPECT_FALSE(read().accessContext);
+    EXPECT_EQ(desktop.services.selection.activeAppSnapshot().name, "Unknown App");
+}
+
+TEST_F(Services, APasteIsJudgedByTheValueAndTheSelection)
+{
+    for (const char* replacement : {"size", "same"}) {
+        desktop.field().value = "";
+        desktop.select("same");
+        paste(replacement);
+        scheduler.advance(FakeDesktop::pasteOrCopyTime);
+    }
+    desktop.pasteResponse = PasteResponse::reject;
+    paste("rejected");
+    scheduler.advance(FakeDesktop::failureTime);
+    desktop.accessibility.element.reset();
+    paste("unreadable");
+    scheduler.advance(FakeDesktop::pasteOrCopyTime);
+    desktop.keyboard.available = false;
+    paste("unsent");
+    scheduler.advance(0s);
+
+    EXPECT_THAT(results, ElementsAre(true, true, false, true, false));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
+TEST_F(Services, TheClipboardWaitsForTheTargetButNotForever)
+{
+    desktop.pasteResponse = PasteResponse::ignore;
+    paste("late");
+    scheduler.advance(0s);
+    desktop.clipboard.fetch(FakeDesktop::appProcess + 1); // A clipboard manager.
+    scheduler.advance(2s);
+    desktop.takePaste(desktop.clipboard);
+    scheduler.advance(FakeDesktop::pasteOrCopyTime);
+    EXPECT_EQ(desktop.field().value, "late");
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+
+    paste("never");
+    scheduler.advance(4s);
+    EXPECT_THAT(results, ElementsAre(true, false));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
+TEST_F(Services, OverlappingPastesAndCopiesTakeTurns)
+{
+    paste("one ");
+    copy();
+    paste("two");
+    scheduler.advance(2s);
+    EXPECT_EQ(desktop.field().value, "one two");
+    EXPECT_FALSE(copied.value());
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
+TEST_F(Services, CopyingRetriesTrimsAndPutsTheClipboardBack)
+{
+    copy();
+    scheduler.advance(120ms);
+    desktop.select("  chosen\n");
+    scheduler.advance(150ms);
+    EXPECT_EQ(copied, SelectionService::ReadOutcome({"chosen", 2, "copy_shortcut"}));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+
+    desktop.keyboard.sent.clear();
+    desktop.select(" ");
+    copy();
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_FALSE(copied.value());
+    EXPECT_EQ(desktop.keyboard.sent.size(), 3U);
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
+TEST_F(Services, ACopyThatComesTooLateIsUndoneButNotTheUsersOwn)
+{
+    struct Case {
+        Seconds delay;
+        ProcessID owner;
+        const char* kept;
+    };
+    for (const auto& [delay, owner, kept] :
+         {Case{700ms, FakeDesktop::appProcess, "mine"}, Case{700ms, FakeDesktop::appProcess + 1, "new"},
+          Case{2s, FakeDesktop::appProcess, "new"}}) {
+        desktop.clipboard.copy("mine", 1);
+        copy();
+        scheduler.advance(delay);
+        desktop.clipboard.copy("new", owner);
+        scheduler.advance(2s);
+        EXPECT_EQ(desktop.clipboard.text(), kept);
+    }
+}
+
+TEST_F(Services, NoCopyKeyGoesToATerminalOrAPasswordField)
+{
+    desktop.select("chosen");
+    desktop.field().role = secureTextFieldRole;
+    copy();
+    scheduler.advance(1s);
+    EXPECT_FALSE(copied.value());
+
+    desktop.bringToFront("Konsole", "org.kde.konsole");
+    desktop.accessibility.element.reset();
+    desktop.primarySelection.copy("ls -l", FakeDesktop::appProcess);
+    copy();
+    desktop.services.inserter.undo();
+    scheduler.advance(1s);
+    EXPECT_EQ(copied.value().value().text, "ls -l");
+    EXPECT_THAT(desktop.keyboard.sent, ElementsAre());
+}
+
+TEST_F(Services, InputMonitoringOpensItsSettingsOnlyWhileDenied)
+{
+    PermissionService& permissions = desktop.services.permissions;
+    int completions = 0;
+    permissions.requestInputMonitoring(true, [&] { ++completions; });
+    scheduler.advance(201ms);
+    desktop.permissions.missing = {SystemPermission::inputMonitoring};
+    permissions.requestInputMonitoring(false, [&] { ++completions; });
+    permissions.requestInputMonitoring(true, [&] { ++completions; });
+    scheduler.advance(199ms);
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre());
+    scheduler.advance(2ms);
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::inputMonitoring));
+    EXPECT_EQ(completions, 3);
+}
+
+TEST_F(Services, RunningApplicationsAreSortedWithoutOursAndNamelessOnes)
+{
+    desktop.workspace.running = {{{"b", "Beta"}},
+                                 {{releaseBundleIdentifier, "Tavelin"}},
+                                 {{std::nullopt, "Ghost"}},
+                                 {{"gamma", std::nullopt}},
+                                 {{"a", "alpha"}}};
+    EXPECT_THAT(runningApplicationChoices(desktop.workspace),
+                ElementsAre(ApplicationChoice{"a", "alpha"}, ApplicationChoice{"b", "Beta"},
+                            ApplicationChoice{"gamma", "gamma"}));
+}
+
+} // namespace
+} // namespace tavelin::test

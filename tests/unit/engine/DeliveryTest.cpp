@@ -1,0 +1,311 @@
+#include "base/Variant.h"
+#include "support/common/Testing.h"
+#include "support/engine/EngineFixture.h"
+
+#include <QDir>
+
+namespace tavelin::test {
+namespace {
+
+using HUD = RecordingHUD;
+using State = OrvelRecordingState;
+using Status = DictationHistoryStatus;
+using Extraction = EditedTextExtractionStatus;
+
+const OrvelServiceError timedOut = OrvelServiceError::Network{"timed out"};
+
+struct Delivery : testing::Test, EngineFixture {
+    /// Up to the moment when the paste is confirmed.
+    void insert(const QString& result)
+    {
+        dictate("long enough for the cloud");
+        llmCall().answer(result);
+        scheduler.advance(0.1s);
+    }
+
+    qsizetype archivedFiles() const
+    {
+        return QDir(archive.recordingsDirectory().value()).entryList(QDir::Files).size();
+    }
+};
+
+} // namespace
+
+TEST_F(Delivery, CleansProcessesInsertsAndRecords)
+{
+    signIn();
+    store.saveDictionary({{.term = "张伟", .misrecognitions = {"章伟"}}, {.term = "发布"}});
+    desktop.field().value = "前文。";
+    dictate("嗯，请章伟明天发布这个这个版本");
+    EXPECT_TRUE(is<State::Processing>(state().recordingState));
+    const LLMRequest sent = llmCall().request;
+    EXPECT_EQ(sent.rawText, "请张伟明天发布这个版本");
+    EXPECT_EQ(sent.activeApp.name, "Editor");
+    EXPECT_EQ(sent.dictionaryTerms.size(), 2U);
+    EXPECT_EQ(sent.focusedTextContext->text, "前文。");
+
+    const QString result = "请张伟明天发布 TavelinKit。";
+    scheduler.advance(0.5s);
+    llmCall().finish(
+        LLMResponse{.processedText = result + "\n", .usage = LLMUsage{.latencyMs = 42}, .providerTraceId = "t1"});
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{result, true, {"TavelinKit"}}));
+    EXPECT_EQ(status(), HUD::resultDetailText({"TavelinKit"}, true));
+    EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
+    EXPECT_EQ(timeUntilHUDChanges(), 1.5s);
+    EXPECT_EQ(desktop.field().value, "前文。" + result);
+    EXPECT_EQ(usage.today().characters, 19);
+
+    ASSERT_TRUE(waitUntil([&] { return latestItem().audioLocalPath.has_value(); }));
+    const DictationHistoryItem item = latestItem();
+    EXPECT_EQ(item.status, Status::inserted);
+    EXPECT_EQ(item.rawText, "嗯，请章伟明天发布这个这个版本");
+    EXPECT_EQ(item.processingSource, DictationProcessingSource::cloud);
+    EXPECT_EQ(item.processingReason, "流式|实时识别");
+    EXPECT_THAT(item.modeMetadata->dictionaryMatches, testing::ElementsAre(DictionaryTermMatch{"发布", "发布"}));
+    EXPECT_EQ(item.debugMetadata->processingLatencyMs, 500);
+    EXPECT_EQ(item.debugMetadata->llmLatencyMs, 42);
+    EXPECT_EQ(item.sourceSampleRate, 48'000);
+    EXPECT_EQ(item.editedText, "前文。" + result);
+    EXPECT_TRUE(QFile::exists(*item.audioLocalPath));
+    EXPECT_TRUE(syncedRows("personal_dictionary").join("").contains("TavelinKit"));
+    EXPECT_TRUE(syncedRows("dictation_history").back().contains(*item.audioLocalPath));
+}
+
+TEST_F(Delivery, PassesAShortTextThroughUnlessItIsToBecomeEnglish)
+{
+    dictate("嗯嗯，一二三四👍🏽");
+    EXPECT_TRUE(llm.calls.empty());
+    EXPECT_EQ(latestItem().processedText, "一二三四👍🏽");
+    EXPECT_EQ(latestItem().processingReason, "流式|短句直通(≤5 字跳过云端润色)");
+
+    dictate("一二三四五六");
+    llmCall().answer(" \n");
+    EXPECT_EQ(latestItem().processedText, "一二三四五六");
+
+    dictate("你好", CaptureIntent::englishDictation);
+    const LLMRequest sent = llmCall().request;
+    EXPECT_EQ(sent.action, LLMAction::translateText);
+    EXPECT_EQ(sent.rawText, "");
+    EXPECT_EQ(sent.selectedText, "你好");
+    EXPECT_EQ(sent.targetLanguage, "English");
+    EXPECT_EQ(sent.selectedTextAction, SelectedTextAction::translate);
+}
+
+TEST_F(Delivery, NeverPastesAnEmptyText)
+{
+    dictate("嗯，呃");
+    llmCall().answer("");
+    finishPaste();
+    EXPECT_EQ(hudMessage(), "没有识别到语音");
+    EXPECT_TRUE(desktop.keyboard.sent.empty());
+}
+
+TEST_F(Delivery, FallsBackOnTheLocalTextAndRetriesWithoutPastingAgain)
+{
+    desktop.field().value = "before ";
+    dictate("嗯 ship TavelinKit today");
+    llmCall().fail(timedOut);
+    const QString description = LLMError{timedOut}.description();
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"ship TavelinKit today", true, {}, true}));
+    EXPECT_EQ(status(), "云端整理未完成，已保留本地结果，可重试");
+    EXPECT_EQ(state().lastError, description);
+    EXPECT_EQ(timeUntilHUDChanges(), 10s);
+    EXPECT_EQ(latestItem().status, Status::fallback);
+    EXPECT_EQ(latestItem().processingReason, "流式|" + description);
+    EXPECT_TRUE(store.loadDictionary().empty());
+
+    prefer([](UserPreferences& preferences) { preferences.rewriteMode = RewriteMode::shortReply; });
+    controller->hud().model.onRetryProcessing();
+    EXPECT_TRUE(shown<HUD::Transcribing>());
+    EXPECT_EQ(llmCall().request, llm.calls.front().request);
+    llmCall().fail(OrvelServerError(OrvelServerError::QuotaExceeded{.plan = "free"}));
+    EXPECT_EQ(latestItem().status, Status::fallback);
+    EXPECT_TRUE(latestItem().processingReason->startsWith("云端整理重试: "));
+
+    controller->retryPendingProcessing();
+    llmCall().answer("Ship it today.");
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"Ship it today."}));
+    EXPECT_EQ(timeUntilHUDChanges(), 6s);
+    EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
+    EXPECT_EQ(latestItem().status, Status::generated);
+    EXPECT_EQ(latestItem().processingReason, "云端整理重试");
+    EXPECT_EQ(latestItem().targetTextBefore, "before ");
+    EXPECT_EQ(store.loadHistory().size(), 3U);
+    EXPECT_EQ(desktop.pasted, QStringList("ship TavelinKit today"));
+
+    controller->retryPendingProcessing();
+    EXPECT_EQ(hudMessage(), "没有可重试的处理");
+}
+
+TEST_F(Delivery, KeepsARetryDuringTheNextRecordingButNotBeyondItsResult)
+{
+    dictate("the first dictation");
+    beginRecording();
+    llmCall().fail(timedOut);
+    controller->retryPendingProcessing();
+    EXPECT_TRUE(shown<HUD::Listening>());
+    llmCall().fail(timedOut);
+
+    speak(1s);
+    endRecording();
+    finishStream("好的");
+    controller->retryPendingProcessing();
+    EXPECT_EQ(hudMessage(), "没有可重试的处理");
+}
+
+TEST_F(Delivery, FailsWhenTheQuotaIsUsedUp)
+{
+    dictate("long enough for the cloud");
+    const Date july = parseIso8601("2025-07-01T12:00:00Z").value();
+    llmCall().fail(OrvelServerError(OrvelServerError::QuotaExceeded{.plan = "free", .action = "llm", .resetAt = july}));
+    EXPECT_EQ(hudMessage(), "本月AI 改写额度已用尽，2025年7月1日 重置");
+    EXPECT_EQ(timeUntilHUDChanges(), 6s);
+    EXPECT_EQ(status(), "AI 改写额度已用完");
+    EXPECT_EQ(state().recordingState, State(State::Failed{"AI 改写额度已用完"}));
+    EXPECT_EQ(latestItem().status, Status::failed);
+    EXPECT_TRUE(urlSession.pending("/quota-status"));
+    EXPECT_TRUE(desktop.pasted.isEmpty());
+}
+
+TEST_F(Delivery, SaysWhenTheCloudIsSlowOrOutOfReach)
+{
+    const auto noticeAfter = [&](Seconds wait) {
+        dictate("long enough for the cloud");
+        scheduler.advance(wait);
+        llmCall().answer("Done.");
+        scheduler.advance(10s);
+        return std::exchange(statuses, {}).contains("处理时间比平时长");
+    };
+    EXPECT_FALSE(noticeAfter(4.1s)) << "without an account";
+    signIn();
+    EXPECT_FALSE(noticeAfter(3.9s));
+    EXPECT_TRUE(noticeAfter(4.1s));
+
+    dictate("long enough for the cloud");
+    scheduler.advance(4s);
+    ASSERT_TRUE(shown<HUD::Guidance>());
+    desktop.outsideClicks.click({-100, -100});
+    EXPECT_EQ(hudState(), std::nullopt);
+    llmCall().answer("Done.");
+    EXPECT_FALSE(desktop.outsideClicks.isWatched());
+
+    record();
+    controller->setNetworkReachable(false);
+    finishStream("long enough for the cloud");
+    EXPECT_TRUE(shown<HUD::NetworkUnavailable>());
+    EXPECT_TRUE(llm.pending());
+}
+
+TEST_F(Delivery, RecordsARefusedPasteAsNotInserted)
+{
+    desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
+    insert("Refused.");
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(hudMessage(), "粘贴失败，需开启粘贴权限");
+    EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
+    scheduler.advance(5s);
+    EXPECT_FALSE(latestItem().inserted);
+    EXPECT_EQ(latestItem().status, Status::generated);
+    EXPECT_EQ(latestItem().editedTextStatus, Extraction::failed);
+    EXPECT_EQ(latestItem().editedTextAttempts, 1);
+
+    dictate("long enough for the cloud");
+    llmCall().fail(timedOut);
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_FALSE(latestItem().inserted);
+    EXPECT_EQ(latestItem().status, Status::fallback);
+}
+
+TEST_F(Delivery, LearnsACorrectionThatTheUserMakesTwice)
+{
+    signIn();
+    for (const std::size_t learned : {0U, 1U}) {
+        insert("请把文件发给章伟确认");
+        desktop.field().value = "请把文件发给张伟确认\n";
+        scheduler.advance(0.35s);
+        EXPECT_EQ(latestItem().editedText, "请把文件发给张伟确认");
+        EXPECT_EQ(latestItem().editedTextStatus, Extraction::extracted);
+        EXPECT_EQ(store.loadDictionary().size(), learned);
+    }
+    EXPECT_TRUE(syncedRows("personal_dictionary").join("").contains("给张"));
+}
+
+TEST_F(Delivery, ReadsTheFieldBackAtMostThreeTimes)
+{
+    insert("Sent at once.");
+    desktop.field().value = "";
+    scheduler.advance(1s);
+    desktop.field().value = "Typed again.";
+    scheduler.advance(0.1s);
+    EXPECT_EQ(latestItem().editedText, "Typed again.");
+    EXPECT_EQ(latestItem().editedTextAttempts, 2);
+
+    insert("Unreadable.");
+    desktop.accessibility.element.reset();
+    scheduler.advance(1.8s);
+    EXPECT_EQ(latestItem().editedTextStatus, Extraction::notExtracted);
+    scheduler.advance(0.05s);
+    EXPECT_EQ(latestItem().editedTextStatus, Extraction::unavailable);
+    EXPECT_EQ(latestItem().editedTextAttempts, 3);
+}
+
+TEST_F(Delivery, NeverReadsBackFromAnotherApplication)
+{
+    signIn();
+    insert("For the editor.");
+    desktop.bringToFront("Chat", "org.example.Chat");
+    desktop.field().value = "private message";
+    scheduler.advance(5s);
+    EXPECT_EQ(latestItem().editedTextStatus, Extraction::unavailable);
+    EXPECT_EQ(latestItem().editedText, std::nullopt);
+    EXPECT_FALSE(syncedRows("dictation_history").join("").contains("private message"));
+}
+
+TEST_F(Delivery, LeavesNoRecordingWithoutAnItem)
+{
+    prefer([](UserPreferences& preferences) { preferences.historyRetention = HistoryRetention::never; });
+    insert("Not kept.");
+    EXPECT_EQ(desktop.pasted, QStringList("Not kept."));
+    prefer([](UserPreferences& preferences) { preferences.historyRetention = HistoryRetention::forever; });
+
+    dictate("long enough for the cloud");
+    llmCall().answer("Deleted before its recording is written.");
+    store.clearHistory();
+    insert("Kept.");
+    ASSERT_TRUE(waitUntil([&] { return latestItem().audioLocalPath.has_value(); }));
+    EXPECT_EQ(archivedFiles(), 1);
+
+    dictate("long enough for the cloud");
+    llmCall().answer("The engine is gone before its recording is attached.");
+    controller.reset();
+    settle();
+    EXPECT_EQ(archivedFiles(), 1);
+}
+
+TEST_F(Delivery, CopiesPastesAndUndoesTheLastResult)
+{
+    const RecordingHUDModel& buttons = controller->hud().model;
+    controller->updateState([](OrvelUIState& published) { published.processedText = " \n"; });
+    buttons.onCopyResult();
+    buttons.onInsertResult();
+    EXPECT_EQ(statuses, QStringList({"没有可复制的结果", "没有可插入的结果"}));
+
+    controller->updateState([](OrvelUIState& published) { published.processedText = " Again.\n"; });
+    buttons.onCopyResult();
+    EXPECT_EQ(desktop.clipboard.text(), "Again.");
+    buttons.onInsertResult();
+    finishPaste();
+    EXPECT_EQ(desktop.pasted, QStringList("Again."));
+    EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
+
+    buttons.onUndoLastInsertion();
+    settle();
+    EXPECT_EQ(desktop.undoCount, 1);
+    desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
+    controller->pasteLastResult();
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(hudMessage(), "粘贴失败，需开启粘贴权限");
+    EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
+}
+
+} // namespace tavelin::test

@@ -1,0 +1,261 @@
+#include "support/common/LocalBackend.h"
+
+#include "base/EventLoopScheduler.h"
+#include "base/Files.h"
+#include "base/Json.h"
+#include "platform/NetworkURLSession.h"
+#include "support/common/ScriptedServer.h"
+#include "support/common/Testing.h"
+
+#include <QWebSocket>
+
+namespace tavelin::test {
+namespace {
+
+using testing::HasSubstr;
+
+const QByteArray rowID = "0B0E8C1A-0000-4000-8000-000000000001";
+
+QByteArray speech(const QString& name)
+{
+    return readFile("/usr/share/pocketsphinx/test/data/" + name).value();
+}
+
+QByteArray processing(const QByteArray& action, const QByteArray& members = {})
+{
+    return R"({"action":")" + action + R"(","rawText":"um hello there","rewriteMode":"shortReply",)"
+        + R"("activeApp":{"name":"Editor"},"dictionaryTerms":[])" + members + "}";
+}
+
+QByteArray chatAnswer(const std::string& content)
+{
+    return json::serialize(
+        {{"id", "trace"}, {"choices", {{{"message", {{"content", content}}}}}}, {"usage", {{"total_tokens", 7}}}});
+}
+
+class Client {
+public:
+    struct Answer {
+        int status = 0;
+        json::Value body;
+        QByteArray text;
+    };
+
+    explicit Client(LocalBackend& backend)
+        : m_backend(backend)
+        , headers{{"apikey", backend.publishableKey().toUtf8()}, {"Prefer", "resolution=merge-duplicates"}}
+    {
+    }
+
+    Answer call(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        std::optional<HttpResult> result;
+        const Cancellable request =
+            m_session.send({method, QUrl(m_backend.address() + path), headers, body}, [&](auto got) { result = got; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 2min));
+        const HttpResponse response = result.value().value_or(HttpResponse());
+        return {response.status, json::parse(response.body).value_or(json::Value()), response.body};
+    }
+
+    void signUp(const QByteArray& email)
+    {
+        const Answer session = call("POST", "/auth/v1/signup", R"({"email":")" + email + R"(","password":"hunter22"})");
+        headers["Authorization"] = "Bearer " + json::member<QString>(session.body, "access_token").value().toUtf8();
+    }
+
+    /// The events that a stream of this audio gives, up to its end.
+    std::vector<json::Value> stream(const QByteArray& pcm)
+    {
+        QWebSocket socket;
+        std::vector<json::Value> events;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [&](const QString& frame) { events.push_back(json::parse(frame.toUtf8()).value()); });
+        QObject::connect(&socket, &QWebSocket::connected, [&] {
+            for (qsizetype start = 0; start < pcm.size(); start += 3200) {
+                socket.sendTextMessage(QString::fromLatin1(R"({"type":"input_audio_buffer.append","audio":")"
+                                                           + pcm.mid(start, 3200).toBase64() + "\"}"));
+            }
+            socket.sendTextMessage(R"({"type":"session.finish"})");
+        });
+        QNetworkRequest request(QUrl(m_backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
+        request.setRawHeader("apikey", headers["apikey"]);
+        socket.open(request);
+        EXPECT_TRUE(waitUntil([&] { return !events.empty() && !events.back().contains("transcript"); }, 2min));
+        return events;
+    }
+
+private:
+    LocalBackend& m_backend;
+    EventLoopScheduler m_scheduler;
+    NetworkURLSession m_session{m_scheduler, URLSessionConfiguration::standard()};
+
+public:
+    HttpHeaders headers;
+};
+
+TEST(LocalBackend, StreamsUtterancesThatJoinIntoTheSpokenTextAndCountsThem)
+{
+    LocalBackend backend({"--asr-quota", "5"});
+    Client client(backend);
+    const QByteArray pause(48'000, '\0');
+    const auto events = client.stream(pause + speech("goforward.raw") + pause + speech("something.raw"));
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0]["transcript"], "go forward ten meters");
+    EXPECT_EQ(events[1]["transcript"], " go somewhere and do something");
+    EXPECT_EQ(events[2]["type"], "session.finished");
+
+    const json::Value quota = client.call("GET", "/functions/v1/quota-status").body;
+    EXPECT_EQ(quota["plan"], "anonymous");
+    EXPECT_NEAR(quota["asr"]["used"].get<double>(), 8.8, 0.3);
+    EXPECT_EQ(client.stream(pause).at(0)["error"]["message"], "quota_exceeded");
+}
+
+TEST(LocalBackend, KeepsEachUsersRowsToThemAndNoSecretInTheClear)
+{
+    LocalBackend backend;
+    Client ann(backend);
+    Client bob(backend);
+    const QString table = "/rest/v1/personal_dictionary";
+    EXPECT_EQ(ann.call("GET", table).status, 401);
+    ann.signUp("ann@example.com");
+    bob.signUp("bob@example.com");
+
+    EXPECT_EQ(ann.call("POST", table, R"({"id":")" + rowID + R"(","term":"Ann's"})").status, 201);
+    EXPECT_EQ(bob.call("GET", table).body.size(), 0);
+    bob.call("POST", table, R"({"id":")" + rowID + R"(","term":"Bob's"})");
+    EXPECT_EQ(bob.call("DELETE", table + "?id=eq." + QString::fromLatin1(rowID)).status, 204);
+    EXPECT_EQ(bob.call("GET", table).body.size(), 0);
+
+    backend.restart();
+    EXPECT_EQ(ann.call("GET", table + "?select=term").body.dump(), R"([{"term":"Ann's"}])");
+    for (const QFileInfo& file : QDir(backend.dataFolder()).entryInfoList(QDir::Files)) {
+        const QByteArray bytes = readFile(file.filePath()).value();
+        EXPECT_FALSE(bytes.contains("hunter22") || bytes.contains(ann.headers["Authorization"].mid(7)));
+    }
+}
+
+TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
+{
+    LocalBackend backend;
+    Client client(backend);
+    client.signUp("ann@example.com");
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const auto form = [](const QByteArray& type, const QByteArray& audio) -> QByteArray {
+        return "--B\r\nContent-Disposition: form-data; name=\"audio\"\r\nContent-Type: " + type + "\r\n\r\n" + audio
+            + "\r\n--B--\r\n";
+    };
+    const std::tuple<const char*, QByteArray, int> cases[] = {
+        {"/auth/v1/signup", "{", 400},
+        {"/auth/v1/signup", R"({"email":"ann@example.com","password":"another"})", 422},
+        {"/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":1})", 400},
+        {"/rest/v1/users", "{}", 404},
+        {"/rest/v1/profiles", R"({"plan":"pro"})", 403},
+        {"/rest/v1/dictation_history", "[1]", 400},
+        {"/functions/v1/process-dictation", processing("translate-text"), 400},
+        {"/functions/v1/recognize-speech", "--B\r\n", 400},
+        {"/functions/v1/recognize-speech", form("audio/wav", ""), 400},
+        {"/functions/v1/recognize-speech", form("audio/wav", "RIFF....WAVEdata\xFF\xFF\xFF\xFF"), 415},
+        {"/functions/v1/recognize-speech", form("audio/ogg", "OggS" + QByteArray(40, '\xFF')), 415},
+        {"/functions/v1/recognize-speech", QByteArray(33 << 20, 'x'), 413},
+    };
+    for (const auto& [path, body, status] : cases)
+        EXPECT_EQ(client.call("POST", path, body).status, status) << path << ' ' << body.left(60).toStdString();
+
+    const std::pair<QByteArray, const char*> heads[] = {
+        {"nonsense\r\n\r\n", " 400 "},
+        {"GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(40 << 10, 'x') + "\r\n\r\n", " 431 "},
+    };
+    for (const auto& [head, status] : heads) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
+        socket.write(head);
+        ASSERT_TRUE(waitUntil([&] { return socket.canReadLine(); }));
+        EXPECT_THAT(socket.readLine().toStdString(), HasSubstr(status));
+    }
+
+    const QByteArray tooLong = R"({"type":"input_audio_buffer.append","audio":")" + QByteArray(2 << 20, 'A') + "\"}";
+    const std::pair<QByteArray, bool> frames[] = {{"nonsense", false}, {"\xFF{}", true}, {tooLong, false}};
+    for (const auto& [frame, isBinary] : frames) {
+        QWebSocket socket;
+        std::vector<QString> events;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [&](const QString& event) { events.push_back(event); });
+        QObject::connect(&socket, &QWebSocket::connected, [&] {
+            isBinary ? socket.sendBinaryMessage(frame) : socket.sendTextMessage(QString::fromLatin1(frame));
+        });
+        QNetworkRequest request(QUrl(backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
+        request.setRawHeader("apikey", client.headers["apikey"]);
+        socket.open(request);
+        EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+        if (frame == tooLong)
+            EXPECT_EQ(socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+        else
+            EXPECT_THAT(events,
+                        testing::ElementsAre(QString(R"({"type":"error","error":{"message":"Malformed event."}})")));
+    }
+
+    client.headers["apikey"] = "wrong";
+    EXPECT_EQ(client.call("GET", "/functions/v1/quota-status").status, 401);
+    EXPECT_EQ(client.stream({}).at(0)["type"], "error");
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
+{
+    LocalBackend backend;
+    Client client(backend);
+    EXPECT_EQ(client.call("POST", "/functions/v1/process-dictation", processing("process-dictation")).body.dump(),
+              R"({"processedText":"um hello there","title":"本地清理"})");
+    EXPECT_EQ(client.call("POST", "/functions/v1/translate-text", processing("translate-text")).body["error"],
+              "provider_unavailable");
+
+    // The browser shows this one.
+    const Client::Answer browserSignIn = client.call("GET", "/auth/v1/authorize?provider=google");
+    EXPECT_EQ(browserSignIn.status, 400);
+    EXPECT_THAT(browserSignIn.text.toStdString(),
+                AllOf(testing::StartsWith("<!doctype html>"), HasSubstr("no browser sign-in")));
+}
+
+TEST(LocalBackend, HandsWorkToOtherEngines)
+{
+    ScriptedServer engine;
+    qputenv("TAVELIN_LLM_KEY", "engine-key");
+    LocalBackend backend({"--llm-url", engine.address() + "/v1/", "--asr-url", engine.address()});
+    qunsetenv("TAVELIN_LLM_KEY");
+    Client client(backend);
+    const auto ask = [&](const QByteArray& action, const QByteArray& members, const std::string& modelSays) {
+        engine.on("/v1/chat/completions", 200, chatAnswer(modelSays));
+        return client.call("POST", "/functions/v1/" + QString::fromLatin1(action), processing(action, members)).body;
+    };
+
+    const json::Value cleaned = ask("process-dictation", {}, " Hello. ");
+    EXPECT_EQ(cleaned["processedText"], "Hello.");
+    EXPECT_EQ(cleaned["providerTraceId"], "trace");
+    EXPECT_EQ(engine.calls().back().url.path(), "/v1/chat/completions");
+    EXPECT_EQ(engine.calls().back().headers.at("authorization"), "Bearer engine-key");
+    EXPECT_THAT(engine.calls().back().body.toStdString(), AllOf(HasSubstr("um hello there"), HasSubstr("chat")));
+    EXPECT_EQ(client.call("GET", "/functions/v1/quota-status").body["ai"]["used"], 7);
+
+    const QByteArray question = R"(,"selectedText":"","selectedTextAction":"ask","selectedTextInstruction":"Why?")";
+    ask("selected-text-action", question, "Because.");
+    const json::Value messages = json::parse(engine.calls().back().body).value()["messages"];
+    EXPECT_EQ(messages.back()["content"], "Why?");
+
+    const QByteArray edit = R"(,"selectedText":"x","selectedTextAction":"voiceEdit")";
+    EXPECT_EQ(ask("selected-text-action", edit, R"({"kind":"edit","text":"y"})")["resultKind"], "edit");
+    EXPECT_EQ(ask("selected-text-action", edit, "I cannot do that.")["resultKind"], "answer");
+
+    const QByteArray blocks = R"(,"blocks":[{"text":"a","kind":"label"},{"text":"b","kind":"label"}])";
+    EXPECT_EQ(ask("translate-text", blocks, "```json\n[\"甲\",\"乙\"]\n```")["blockTranslations"].dump(),
+              R"(["甲","乙"])");
+    EXPECT_EQ(ask("translate-text", blocks, R"(["甲"])")["error"], "provider_error");
+
+    engine.on("/v1/audio/transcriptions", 200, R"({"text":"向前走。"})");
+    const QByteArray twice = speech("goforward.raw") + QByteArray(48'000, '\0') + speech("goforward.raw");
+    EXPECT_EQ(client.stream(twice).at(1)["transcript"], "向前走。");
+    engine.on("/v1/audio/transcriptions", 500, {});
+    EXPECT_EQ(client.stream(twice).at(0)["type"], "error");
+}
+
+} // namespace
+} // namespace tavelin::test

@@ -1,0 +1,248 @@
+#include "base/Files.h"
+#include "platform/NetworkURLSession.h"
+#include "support/common/ManualScheduler.h"
+#include "support/common/ScriptedServer.h"
+#include "support/common/Testing.h"
+#include "support/update/TestBundles.h"
+#include "update/BundleSignature.h"
+#include "update/LiveAppUpdating.h"
+#include "update/Sha512.h"
+#include "update/Staging.h"
+#include "update/UpdateScript.h"
+#include "update/Version.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavelin::test {
+namespace {
+
+using enum UpdateInstallReadinessIssue;
+
+constexpr auto untrusted = "更新包签名不可信,已拒绝安装";
+
+/// Version 1 is installed and version 2 is about to be published, both under names that a shell would trip over.
+struct InstallerTest : testing::Test {
+    QTemporaryDir root;
+    Folders folders = Folders::below(root.filePath("it's $(here)"));
+    QByteArray key = makeSigningKey();
+    QString installed = folders.home + "/Applications/Tavelin.app";
+    QString outbox = root.filePath("outbox");
+    QString bundleName = "New'; exit; '.app";
+    QString release = outbox + '/' + bundleName;
+
+    ManualScheduler scheduler;
+    ScriptedServer server;
+    NetworkURLSession network{scheduler, URLSessionConfiguration::standard()};
+    double progress = 0;
+    int terminations = 0;
+
+    InstallerTest()
+    {
+        makeBundle(installed, "1", key);
+        makeBundle(release, "2", key);
+    }
+
+    BuildValues build() const { return BuildValues::load(installed + "/Contents/bin/tavelin"); }
+    LiveAppUpdating updater()
+    {
+        return {network, scheduler, build(), folders, [this] { ++terminations; }};
+    }
+
+    StagingResult download(const std::optional<QString>& sha512 = {})
+    {
+        const UpdateManifest manifest{
+            .version = "2", .sha512 = sha512, .downloadURL = server.address() + "/update.zip"};
+        std::optional<StagingResult> result;
+        LiveAppUpdating installer = updater();
+        installer.stage(
+            manifest, [this](double fraction) { progress = fraction; }, [&](StagingResult staged) { result = staged; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        return result.value();
+    }
+
+    StagingResult stage(const QStringList& entries)
+    {
+        const QByteArray archive = zipOf(outbox, entries);
+        server.on("/update.zip", 200, archive);
+        return download(sha512Hex(archive).toUpper() + '\n');
+    }
+
+    QStringList leftovers() const { return QDir(folders.temporary).entryList({"tavelin-update-*"}); }
+
+    void expectRefusal(const StagingResult& result, const QString& reason)
+    {
+        ASSERT_FALSE(result);
+        EXPECT_THAT(result.error().errorDescription().toStdString(), testing::HasSubstr(reason.toStdString()));
+        EXPECT_THAT(leftovers(), testing::IsEmpty());
+        EXPECT_EQ(currentAppVersion(build()), "1");
+    }
+
+    /// The version that the script has launched, from a bundle that must be whole.
+    QByteArray launchedVersion() const
+    {
+        const auto launched = [this] { return readFile(installed + ".launched").value_or(""); };
+        EXPECT_TRUE(waitUntil([&] { return !launched().isEmpty(); }));
+        EXPECT_TRUE(signingIdentity(installed));
+        EXPECT_FALSE(QFile::exists(installed + ".bak"));
+        return launched();
+    }
+};
+
+TEST_F(InstallerTest, StagesAVerifiedBundleInAPrivateFolder)
+{
+    const QStringList opened{"/Contents", "/Contents/bin/tavelin"};
+    for (const QString& path : opened)
+        QFile::setPermissions(release + path, QFile::permissions(release + path) | QFile::WriteOther);
+
+    const StagingResult staged = stage({bundleName});
+    ASSERT_TRUE(staged) << staged.error().errorDescription();
+    EXPECT_EQ(progress, 1);
+    EXPECT_EQ(staged->appPath, staged->stagingDir + '/' + bundleName);
+    EXPECT_FALSE(QFile::permissions(staged->stagingDir).testAnyFlags(QFile::ExeGroup | QFile::ExeOther));
+    for (const QString& path : opened)
+        EXPECT_FALSE(QFile::permissions(staged->appPath + path).testFlag(QFile::WriteOther)) << path;
+}
+
+TEST_F(InstallerTest, ApplyingQuitsAndComesBackAsTheNewVersion)
+{
+    const StagedUpdate staged = stageArchive(zipOf(outbox, {bundleName}), {}, build(), folders).value();
+    makeBundle(installed + ".bak", "0", key);
+
+    // The script waits for the process that started it, so a child plays the application.
+    const pid_t application = fork();
+    if (application == 0) {
+        LiveAppUpdating(network, scheduler, build(), folders, [] { _exit(0); }).apply(staged, installed);
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(application, &status, 0), application);
+    ASSERT_EQ(status, 0);
+
+    EXPECT_EQ(launchedVersion(), "2");
+    EXPECT_THAT(leftovers(), testing::IsEmpty());
+    EXPECT_FALSE(takeRollbackMarker(folders));
+}
+
+TEST_F(InstallerTest, TheScriptWaitsForTheApplicationAndRollsAFailedCopyBack)
+{
+    QProcess application;
+    application.start("cat", QStringList());
+    ASSERT_TRUE(application.waitForStarted());
+    const QString script = updateScriptText(application.processId(), installed, root.filePath("gone/Tavelin.app"),
+                                            rollbackMarkerPath(folders));
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", script});
+    EXPECT_FALSE(shell.waitForFinished(300));
+    application.closeWriteChannel();
+    ASSERT_TRUE(application.waitForFinished() && shell.waitForFinished());
+
+    EXPECT_EQ(launchedVersion(), "1");
+    EXPECT_TRUE(takeRollbackMarker(folders));
+    EXPECT_FALSE(takeRollbackMarker(folders));
+}
+
+TEST_F(InstallerTest, KeepsRunningWhenPartOfTheStagedUpdateHasVanished)
+{
+    const StagedUpdate staged = stage({bundleName}).value();
+    QFile::remove(staged.appPath + "/Contents/bin/tavelin");
+
+    EXPECT_FALSE(updater().apply(staged, installed));
+    EXPECT_EQ(terminations, 0);
+    EXPECT_THAT(leftovers(), testing::IsEmpty());
+}
+
+TEST_F(InstallerTest, NeitherInstallsNorRemovesWhatHasTakenTheStagingFoldersName)
+{
+    const StagedUpdate staged = stage({bundleName}).value();
+    QDir(staged.stagingDir).removeRecursively();
+    ASSERT_TRUE(QFile::link(outbox, staged.stagingDir));
+
+    EXPECT_FALSE(updater().apply(staged, installed));
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(signingIdentity(release));
+}
+
+TEST_F(InstallerTest, RefusesABadDownload)
+{
+    const QByteArray archive = zipOf(outbox, {bundleName});
+    server.on("/update.zip", 200, archive);
+    expectRefusal(download(sha512Hex("other")), "更新包校验失败(sha512 不匹配)");
+    server.on("/update.zip", [&](const ScriptedServer::Call& call) { call.answerHalf(archive); });
+    expectRefusal(download(), "下载失败:");
+    server.on("/update.zip", 404, "<html>Not found</html>");
+    expectRefusal(download(), "解压失败:End-of-central-directory");
+}
+
+TEST_F(InstallerTest, RefusesAnArchiveThatReachesOutsideOrHoldsNoBundle)
+{
+    writePrivateFile(root.filePath("outside"), "x").value();
+    expectRefusal(stage({bundleName, "../outside"}), R"(解压失败:warning: skipped "../")");
+
+    ASSERT_TRUE(QFile::link(folders.home, outbox + "/home"));
+    expectRefusal(stage({bundleName, "home"}), "解压失败:home is a link");
+
+    // A link, and then a file that is to be written through it.
+    const QString victim = folders.home + "/Applications/planted";
+    writePrivateFile(victim, "x").value();
+    server.on("/update.zip", 200, zipOf(outbox, {"home", "home/Applications/planted", bundleName}));
+    QFile::remove(victim);
+    expectRefusal(download(), "解压失败:");
+    EXPECT_FALSE(QFile::exists(victim));
+    EXPECT_TRUE(signingIdentity(installed));
+
+    makeBundle(outbox + "/nested/Tavelin.app", "2", key);
+    expectRefusal(stage({"nested"}), "解压失败:未找到 .app");
+}
+
+TEST_F(InstallerTest, RefusesABundleThatIsNotExactlyWhatOurKeySigned)
+{
+    const QString program = release + "/Contents/bin/tavelin";
+    const QString information = release + "/Contents/Info.json";
+    const QString signature = release + "/Contents/Signature.json";
+    const auto forgeListing = [&] {
+        const QByteArray digest = sha512Hex(readFile(information).value()).toLatin1();
+        writePrivateFile(information, "{}").value();
+        writePrivateFile(signature, readFile(signature)->replace(digest, sha512Hex("{}").toLatin1())).value();
+    };
+    const std::pair<const char*, Callback<>> tamperings[] = {
+        {"another key", [&] { makeBundle(release, "2", makeSigningKey()); }},
+        {"another identifier", [&] { signBundle(release, "org.other", key).value(); }},
+        {"no signature", [&] { QFile::remove(signature); }},
+        {"a changed file", [&] { writePrivateFile(information, "{}").value(); }},
+        {"a changed file and listing", forgeListing},
+        {"an extra file", [&] { writePrivateFile(release + "/.hidden", "").value(); }},
+        {"a missing file", [&] { QFile::remove(information); }},
+        {"another execute bit", [&] { QFile::setPermissions(program, QFile::ReadOwner); }},
+    };
+    for (const auto& [name, tamper] : tamperings) {
+        SCOPED_TRACE(name);
+        QDir(release).removeRecursively();
+        makeBundle(release, "2", key);
+        tamper();
+        expectRefusal(stage({bundleName}), untrusted);
+    }
+}
+
+TEST_F(InstallerTest, ACopyThatCannotBeReplacedStagesNothing)
+{
+    EXPECT_THAT(UpdateInstallReadiness::evaluate(build(), folders).issues, testing::IsEmpty());
+
+    installed = root.filePath("Downloads/Applications/Tavelin.app");
+    makeBundle(installed, "1", key);
+    expectRefusal(stage({bundleName}), "当前安装环境不支持自动更新");
+
+    QFile::remove(installed + "/Contents/Signature.json");
+    expectRefusal(stage({bundleName}), untrusted);
+
+    installed = root.filePath("missing/Tavelin.app");
+    EXPECT_THAT(UpdateInstallReadiness::evaluate(build(), folders).issues,
+                testing::ElementsAre(developmentBuild, codeSigning, outsideApplicationsFolder, readOnlyDirectory));
+}
+
+} // namespace
+} // namespace tavelin::test

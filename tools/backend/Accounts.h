@@ -1,0 +1,43 @@
+// Sign-up, sign-in and refresh, and who a request comes from.
+#pragma once
+
+#include "tools/backend/Database.h"
+#include "tools/backend/Exchange.h"
+
+namespace tavelin::server {
+
+class Tables;
+
+struct Caller {
+    std::optional<QString> userID; ///< Absent when signed out.
+    QString installID;
+};
+
+class Accounts {
+public:
+    Accounts(Database& database, Tables& tables, const Clock& clock, QString publishableKey, Seconds tokenLifetime);
+
+    /// Refuses a request without the publishable key.
+    Checked<void> admit(const Request& request) const;
+    /// Also refuses a bearer token that is unknown or has expired.
+    Checked<Caller> identify(const Request& request);
+
+    /// Answers "/auth/v1/<operation>".
+    Response handle(const QString& operation, const Request& request);
+
+private:
+    Response signUp(const json::Value& body);
+    Response signIn(const json::Value& body);
+    Response refresh(const json::Value& body);
+    Response openSession(const QString& userID);
+    QString issueToken(const QString& kind, const QString& userID, Seconds lifetime);
+    std::optional<QString> ownerOf(const QString& kind, const QString& token);
+
+    Database& m_database;
+    Tables& m_tables;
+    const Clock& m_clock;
+    QString m_publishableKey;
+    Seconds m_tokenLifetime;
+};
+
+} // namespace tavelin::server

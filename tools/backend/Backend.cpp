@@ -1,0 +1,106 @@
+#include "tools/backend/Backend.h"
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Token.h"
+#include "tools/backend/RemoteRecognizer.h"
+#include "tools/backend/SpeechStream.h"
+#include "tools/backend/SphinxRecognizer.h"
+#include "tools/backend/WebPages.h"
+
+namespace tavelin::server {
+namespace {
+
+constexpr Logger log{"Backend"};
+
+QString loadOrMakePublishableKey(const QString& dataFolder)
+{
+    const QString path = dataFolder + "/publishable-key";
+    if (const QByteArray stored = readFile(path).value_or(QByteArray()).trimmed(); !stored.isEmpty())
+        return QString::fromUtf8(stored);
+    QString key = "local_" + randomToken();
+    if (const auto written = writePrivateFile(path, key.toUtf8()); !written)
+        throw std::runtime_error(format("cannot write {}: {}", path, written.error()).toStdString());
+    return key;
+}
+
+std::unique_ptr<Recognizer> makeRecognizer(const Options& options, Scheduler& scheduler, URLSession& session)
+{
+    if (options.recognizer)
+        return std::make_unique<RemoteRecognizer>(session, *options.recognizer);
+    return std::make_unique<SphinxRecognizer>(scheduler);
+}
+
+std::optional<QString> below(const QString& prefix, const QString& path)
+{
+    return path.startsWith(prefix) ? std::optional(path.sliced(prefix.size())) : std::nullopt;
+}
+
+} // namespace
+
+Backend::Backend(const Options& options)
+    : m_publishableKey(loadOrMakePublishableKey(options.dataFolder))
+    , m_database(options.dataFolder + "/backend.sqlite")
+    , m_accounts(m_database, m_tables, m_scheduler, m_publishableKey, options.tokenLifetime)
+    , m_usage(m_database, m_scheduler, options.allowances)
+    , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
+    , m_languageModel(m_session, m_scheduler, options.languageModel)
+    , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
+{
+    m_server.onRequest = [this](const Request& request, const Reply& reply) {
+        try {
+            route(request, reply);
+        } catch (const DatabaseError& error) {
+            log("{} failed: {}", request.path, error.what());
+            reply(databaseFailure());
+        }
+    };
+    m_server.onWebSocket = [this](const Request& request, QWebSocket& socket) {
+        try {
+            openStream(request, socket);
+        } catch (const DatabaseError& error) {
+            SpeechStream::refuse(socket, error.what());
+        }
+    };
+}
+
+void Backend::route(const Request& request, const Reply& reply)
+{
+    if (const auto function = below("/functions/v1/", request.path)) {
+        if (const Checked<Caller> caller = m_accounts.identify(request))
+            m_functions.call(*function, *caller, request, reply);
+        else
+            reply(caller.error());
+    } else if (const auto operation = below("/auth/v1/", request.path)) {
+        reply(m_accounts.handle(*operation, request));
+    } else if (const auto table = below("/rest/v1/", request.path)) {
+        reply(serveTable(*table, request));
+    } else {
+        reply(request.path == "/health" ? jsonResponse({{"status", "ok"}}) : webPage(request.path));
+    }
+}
+
+Response Backend::serveTable(const QString& table, const Request& request)
+{
+    const Checked<Caller> caller = m_accounts.identify(request);
+    if (!caller)
+        return caller.error();
+    if (!caller->userID)
+        return refusal(401, "auth_required", "Sign in first.");
+    return m_tables.handle(table, *caller->userID, request);
+}
+
+void Backend::openStream(const Request& request, QWebSocket& socket)
+{
+    const Checked<Caller> caller = m_accounts.identify(request);
+    if (request.path != "/functions/v1/realtime-asr")
+        SpeechStream::refuse(socket, "No such function.");
+    else if (!caller)
+        SpeechStream::refuse(socket, QString::fromUtf8(caller.error().body));
+    else if (!m_usage.check(*caller, Resource::asr))
+        SpeechStream::refuse(socket, "quota_exceeded");
+    else
+        new SpeechStream(socket, *m_recognizer, m_usage, *caller);
+}
+
+} // namespace tavelin::server

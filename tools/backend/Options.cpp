@@ -1,0 +1,68 @@
+#include "tools/backend/Options.h"
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "platform/BuildValues.h"
+
+#include <QCommandLineParser>
+
+namespace tavelin::server {
+namespace {
+
+[[noreturn]] void reject(const QString& option, const QString& need)
+{
+    throw std::runtime_error(format("--{} needs {}", option, need).toStdString());
+}
+
+double number(const QCommandLineParser& parser, const QString& option, qint64 largest = 1'000'000'000'000)
+{
+    bool isNumber = false;
+    const qint64 value = parser.value(option).toLongLong(&isNumber);
+    if (!isNumber || value < 0 || value > largest)
+        reject(option, format("a whole number from 0 to {}", largest));
+    return static_cast<double>(value);
+}
+
+std::optional<RemoteEngine> engine(const QCommandLineParser& parser, const QString& kind, const char* keyVariable)
+{
+    if (!parser.isSet(kind + "-url"))
+        return std::nullopt;
+    RemoteEngine remote{parser.value(kind + "-url"), parser.value(kind + "-model"), qEnvironmentVariable(keyVariable)};
+    if (!isTrustworthyAddress(QUrl(remote.address)))
+        reject(kind + "-url", "an https address, or an http address on this machine");
+    return remote;
+}
+
+} // namespace
+
+Options Options::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Stands in for Tavelin's hosted backend, on this machine only.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"port", "The loopback port; 0, the default, takes a free one.", "N", "0"},
+        {"data", "The folder of the database and of the file \"publishable-key\".", "DIR"},
+        {"asr-url", "A server with /v1/audio/transcriptions, in place of PocketSphinx; key: TAVELIN_ASR_KEY.", "URL"},
+        {"asr-model", "The model to ask that server for.", "NAME", "default"},
+        {"llm-url", "A server with /v1/chat/completions; key: TAVELIN_LLM_KEY.", "URL"},
+        {"llm-model", "The model to ask that server for.", "NAME", "default"},
+        {"asr-quota", "Seconds of speech for each caller in a month.", "N", "3600000"},
+        {"ai-quota", "Language-model tokens for each caller in a month.", "N", "1000000000"},
+        {"token-lifetime", "Seconds until an access token expires.", "N", "3600"},
+        {"wav-only", "Refuse Ogg uploads, as some deployments do."},
+    });
+    parser.process(arguments);
+    if (parser.value("data").isEmpty())
+        reject("data", "a folder");
+
+    return {.port = clampedCast<quint16>(number(parser, "port", 65'535)),
+            .dataFolder = parser.value("data"),
+            .allowances = {number(parser, "asr-quota"), number(parser, "ai-quota")},
+            .tokenLifetime = Seconds(number(parser, "token-lifetime")),
+            .acceptsOgg = !parser.isSet("wav-only"),
+            .recognizer = engine(parser, "asr", "TAVELIN_ASR_KEY"),
+            .languageModel = engine(parser, "llm", "TAVELIN_LLM_KEY")};
+}
+
+} // namespace tavelin::server

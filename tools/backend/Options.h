@@ -1,0 +1,22 @@
+// How the backend was asked to run.
+#pragma once
+
+#include "tools/backend/RemoteEngine.h"
+#include "tools/backend/UsageLedger.h"
+
+namespace tavelin::server {
+
+struct Options {
+    quint16 port = 0;
+    QString dataFolder;
+    Allowances allowances;
+    Seconds tokenLifetime{};
+    bool acceptsOgg = true;
+    std::optional<RemoteEngine> recognizer;
+    std::optional<RemoteEngine> languageModel;
+
+    /// Exits after "--help" or an unknown option; throws `std::runtime_error` for a wrong value.
+    static Options parse(const QStringList& arguments);
+};
+
+} // namespace tavelin::server

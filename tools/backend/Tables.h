@@ -1,0 +1,34 @@
+// The REST tables. A row is kept as the JSON object that its owner sent, and only its owner ever sees it.
+#pragma once
+
+#include "tools/backend/Database.h"
+#include "tools/backend/Exchange.h"
+
+namespace tavelin::server {
+
+class Tables {
+public:
+    explicit Tables(Database& database);
+
+    /// Answers "/rest/v1/<table>" for a signed-in user.
+    Response handle(const QString& table, const QString& userID, const Request& request);
+
+    void createProfile(const QString& userID);
+
+private:
+    struct Scope {
+        QString table;
+        QString userID;
+    };
+
+    Response select(const Scope& scope, const QUrlQuery& query);
+    Response upsert(const Scope& scope, const Request& request);
+    Response remove(const Scope& scope, const QUrlQuery& query);
+    Checked<std::vector<json::Value>> rowsMatching(const Scope& scope, const QUrlQuery& query);
+    std::optional<json::Value> find(const Scope& scope, const QString& id);
+    void save(const Scope& scope, const QString& id, const json::Value& row);
+
+    Database& m_database;
+};
+
+} // namespace tavelin::server

@@ -1,0 +1,83 @@
+#include "tools/backend/UsageLedger.h"
+
+#include "base/Log.h"
+
+namespace tavelin::server {
+namespace {
+
+QString accountOf(const Caller& caller)
+{
+    return caller.userID ? "user:" + *caller.userID : "install:" + caller.installID;
+}
+
+const char* planOf(const Caller& caller)
+{
+    return caller.userID ? "free" : "anonymous";
+}
+
+} // namespace
+
+UsageLedger::UsageLedger(Database& database, const Clock& clock, Allowances allowances)
+    : m_database(database)
+    , m_clock(clock)
+    , m_allowances(allowances)
+{
+}
+
+Checked<void> UsageLedger::check(const Caller& caller, Resource resource)
+{
+    const double amount = used(caller, resource);
+    if (amount < quota(resource))
+        return {};
+    return std::unexpected(jsonResponse({{"error", "quota_exceeded"},
+                                         {"plan", planOf(caller)},
+                                         {"action", json::toValue(resource)},
+                                         {"used", amount},
+                                         {"quota", quota(resource)},
+                                         {"reset_at", windowStart(1)}},
+                                        402));
+}
+
+void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
+{
+    try {
+        m_database.run("INSERT INTO usage VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET used = used + excluded.used",
+                       {accountOf(caller), QString::fromStdString(windowStart()), rawValue(resource), amount});
+    } catch (const DatabaseError& error) {
+        // The work is done by now, and a full disk should not cost the user their words.
+        Logger{"Backend"}("usage was not counted: {}", error.what());
+    }
+}
+
+Response UsageLedger::status(const Caller& caller)
+{
+    const auto bucket = [&](Resource resource) {
+        return json::Value{{"used", used(caller, resource)}, {"quota", quota(resource)}};
+    };
+    return jsonResponse({{"plan", planOf(caller)},
+                         {"window_start", windowStart()},
+                         {"reset_at", windowStart(1)},
+                         {"asr", bucket(Resource::asr)},
+                         {"ai", bucket(Resource::ai)}});
+}
+
+std::string UsageLedger::windowStart(int monthsAhead) const
+{
+    const QDate today = m_clock.now().localDateTime().toUTC().date();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(monthsAhead);
+    return formatIso8601(Date::fromDateTime(first.startOfDay(Qt::UTC))).toStdString();
+}
+
+double UsageLedger::used(const Caller& caller, Resource resource)
+{
+    const auto rows = m_database.run("SELECT used FROM usage WHERE caller = ? AND window_start = ? AND resource = ?",
+                                     {accountOf(caller), QString::fromStdString(windowStart()), rawValue(resource)});
+    return rows.empty() ? 0 : rows[0][0].toDouble();
+}
+
+double UsageLedger::quota(Resource resource) const
+{
+    return resource == Resource::asr ? m_allowances.speechSeconds : m_allowances.tokens;
+}
+
+} // namespace tavelin::server

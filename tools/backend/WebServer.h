@@ -1,0 +1,31 @@
+// HTTP and WebSocket on one loopback port.
+#pragma once
+
+#include "tools/backend/Exchange.h"
+
+#include <QAbstractHttpServer>
+#include <QWebSocket>
+
+namespace tavelin::server {
+
+/// Serves one request per connection: Qt's server can neither limit a request nor keep pipelined ones apart.
+class WebServer final : public QAbstractHttpServer {
+public:
+    static constexpr qint64 largestBody = qint64{32} << 20;
+
+    WebServer();
+
+    /// The port it listens on; 0 asks for a free one.
+    std::expected<quint16, QString> start(quint16 port);
+
+    Callback<const Request&, Reply> onRequest;
+    /// The socket deletes itself once it has closed.
+    Callback<const Request&, QWebSocket&> onWebSocket;
+
+private:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void acceptWebSockets();
+};
+
+} // namespace tavelin::server

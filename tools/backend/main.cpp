@@ -1,0 +1,27 @@
+#include "base/Log.h"
+#include "tools/backend/Backend.h"
+
+#include <QCoreApplication>
+#include <sys/stat.h>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    using namespace tavelin;
+
+    umask(S_IRWXG | S_IRWXO); // The database holds the user's dictations.
+    const QCoreApplication application(argc, argv);
+    try {
+        const server::Options options = server::Options::parse(QCoreApplication::arguments());
+        server::Backend backend(options);
+        const auto port = backend.listen(options.port);
+        if (!port)
+            throw std::runtime_error("cannot listen: " + port.error().toStdString());
+        Logger{"Backend"}("listening on http://127.0.0.1:{}", *port);
+        return QCoreApplication::exec();
+    } catch (const std::runtime_error& error) {
+        std::cerr << "tavelin-backend: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
