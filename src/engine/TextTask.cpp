@@ -54,9 +54,10 @@ DictationHistoryItem TextTask::historyItem(const EngineCore& core, const QString
         item.providerTraceId = result->providerTraceId;
         item.debugMetadata->llmLatencyMs = llmLatencyMs(*result);
     } else {
-        item.status = DictationHistoryStatus::failed;
         item.selectedTextActionStatus = "fallback";
         item.errorMessage = item.processingReason = result.error().description();
+        // An error that says nothing is not told as a failure, here as for a dictation.
+        item.status = item.derivedStatus();
     }
     return item;
 }

@@ -104,6 +104,15 @@ TEST_F(SelectedText, AFailureIsRecordedAndRetriedWithTheTextFirstRead)
     EXPECT_EQ(latestItem().debugMetadata->selectedTextReadMethod, "copy_shortcut;retry");
 }
 
+TEST_F(SelectedText, AFailureThatSaysNothingIsNotRecordedAsFailed)
+{
+    actOn("text", Action::explain);
+    llmCall().fail(OrvelServiceError::Network{""});
+    EXPECT_EQ(latestItem().status, DictationHistoryStatus::generated);
+    EXPECT_EQ(latestItem().selectedTextActionStatus, "fallback");
+    EXPECT_THAT(enabledActions(), ElementsAre("重试", "关闭"));
+}
+
 TEST_F(SelectedText, AnExhaustedQuotaOffersNoRetryAndRecordsNothing)
 {
     actOn("text");
