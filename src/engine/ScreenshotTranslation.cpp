@@ -45,6 +45,7 @@ void ScreenshotTranslation::start()
         return m_core.notices.showTranslationTargetMissing();
     if (!ensureScreenAccess())
         return;
+    m_core.cloud.checkServiceHealth();
 
     // A capture cannot leave our own windows out, and there is no time to let them fade.
     bool isScreenCovered = false;
@@ -63,7 +64,6 @@ void ScreenshotTranslation::start()
     } else {
         beginSelection();
     }
-    m_core.cloud.checkServiceHealth();
 }
 
 bool ScreenshotTranslation::ensureScreenAccess()
