@@ -143,7 +143,8 @@ View toggleSegment(Model& model, const QString& label, bool showsOriginal)
 
 View ScreenshotCanvas(const SelectedTextPanelModel& model, PanelRendering rendering)
 {
-    const Prop<double> reveal = eased([&model] { return model.isLoading() ? 0.0 : 1.0; }, revealTime);
+    const Prop<double> reveal =
+        eased([&model] { return model.isLoading() ? 0.0 : 1.0; }, revealTime, QEasingCurve::InOutQuad);
     return Dynamic([&model, rendering, reveal] {
         const QSizeF size = model.displayedScreenshotCanvasSize();
         return Page{model, rendering, size, reveal}

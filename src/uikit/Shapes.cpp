@@ -161,11 +161,11 @@ View ProgressBar(Prop<double> fraction, Prop<QColor> fill, const QColor& track, 
     return Canvas(paint).height(height);
 }
 
-Prop<double> eased(const Prop<double>& target, Seconds duration)
+Prop<double> eased(const Prop<double>& target, Seconds duration, QEasingCurve::Type curve)
 {
     const auto animation = std::make_shared<QVariantAnimation>();
     animation->setDuration(wholeMilliseconds(duration));
-    animation->setEasingCurve(QEasingCurve::OutQuad);
+    animation->setEasingCurve(curve);
     const ViewState<double> value;
     target.bind(animation.get(), [value, glide = animation.get(), last = std::optional<double>()](double goal) mutable {
         const std::optional<double> before = std::exchange(last, goal);

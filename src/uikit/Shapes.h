@@ -4,6 +4,7 @@
 #include "base/Date.h"
 #include "uikit/View.h"
 
+#include <QEasingCurve>
 #include <QRectF>
 
 class QPainter;
@@ -28,7 +29,7 @@ View Spinner(double diameter = 16);
 View ProgressBar(Prop<double> fraction, Prop<QColor> fill, const QColor& track, double height,
                  double radius = capsuleRadius);
 
-/// A number that glides to the target whenever the target changes, easing out.
-Prop<double> eased(const Prop<double>& target, Seconds duration);
+/// A number that glides to the target whenever the target changes, easing out unless another curve is given.
+Prop<double> eased(const Prop<double>& target, Seconds duration, QEasingCurve::Type curve = QEasingCurve::OutQuad);
 
 } // namespace tavelin
