@@ -2,6 +2,7 @@
 
 #include "base/Enum.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "platform/Folders.h"
 #include "platform/linux/DesktopRegistration.h"
 #include "support/common/Testing.h"
@@ -33,8 +34,11 @@ TEST(DesktopEntry, OffersEveryActionThroughTheLauncherAndIsInstalledOnce)
         QString::fromUtf8(readFile(folders.applicationSupport + "/applications/com.orvel.tavelin.desktop").value());
     const QString exec = "\nExec=\"/my apps/100%%/tavelin\" ";
     EXPECT_TRUE(entry.contains(exec + "%u\n"));
-    for (const DockAction action : allCases<DockAction>())
+    for (const DockAction action : allCases<DockAction>()) {
         EXPECT_TRUE(entry.contains(exec + "--action=" + rawValue(action) + '\n')) << rawValue(action);
+        const QString section = entry.section(format("[Desktop Action {}]", rawValue(action)), 1).section("\n[", 0, 0);
+        EXPECT_TRUE(section.contains("\nIcon=")) << rawValue(action);
+    }
 }
 
 } // namespace
