@@ -6,6 +6,7 @@
 #include "model/L10n.h"
 
 #include <QStringList>
+#include <QUrl>
 
 #include <utility>
 
@@ -111,11 +112,17 @@ void appendOutcome(QStringList& lines, const DictationHistoryItem& record)
     appendFeedbackLine(lines, "错误", record.errorMessage);
 }
 
+/// The package goes to other people, and a page's query or fragment may hold a key, a passcode or a session.
+QString addressWithoutSecrets(const QString& address)
+{
+    return QUrl(address).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 void appendCircumstances(QStringList& lines, const DictationHistoryItem& record)
 {
     appendFeedbackLine(lines, "网页标题", record.targetDocumentTitle);
     appendFeedbackLine(lines, "网页域名", record.targetDocumentDomain);
-    appendFeedbackLine(lines, "文档 URL", record.targetDocumentURL);
+    appendFeedbackLine(lines, "文档 URL", record.targetDocumentURL.transform(addressWithoutSecrets));
     appendFeedbackLine(lines, "焦点角色", record.targetElementRole);
     appendFeedbackLine(lines, "焦点标题", record.targetElementTitle);
     if (record.targetTextCharacterCount)

@@ -80,7 +80,7 @@ TEST(FeedbackTest, TheUsersWordsAreTidiedAndCut)
     }
 }
 
-TEST(FeedbackTest, AnAttachedRecordDropsBlankLinesAndThePathOfItsRecording)
+TEST(FeedbackTest, AnAttachedRecordDropsBlankLinesItsRecordingsPathAndItsPagesSecrets)
 {
     const DictationHistoryItem record{.rawText = " why? ",
                                       .targetAppName = "Editor",
@@ -89,6 +89,7 @@ TEST(FeedbackTest, AnAttachedRecordDropsBlankLinesAndThePathOfItsRecording)
                                       .language = "英文",
                                       .selectedTextAction = SelectedTextAction::ask,
                                       .selectedTextActionStatus = "completed",
+                                      .targetDocumentURL = "https://ada:pw@meet.example/j/42?pwd=k3y#join",
                                       .audioLocalPath = "/home/ada/take.wav",
                                       .createdAt = now};
     const QString text = productFeedbackText(record, std::nullopt, "report", now);
@@ -96,9 +97,10 @@ TEST(FeedbackTest, AnAttachedRecordDropsBlankLinesAndThePathOfItsRecording)
                 {"（请填写最近这次转写需要改进的地方）",
                  "附上最近记录：是\n最近记录类型：上一条问题\n\n[最近记录]\nTavelin 转写反馈\n",
                  "目标 App：Editor\n时长：2.3 秒\n输出语言：英文\n选中文本操作：",
-                 "选中文本操作状态：已完成\n录音归档：已保存",
+                 "选中文本操作状态：已完成\n文档 URL：https://meet.example/j/42\n录音归档：已保存",
                  "回退原文：否\n插入后回读：未回读 / 0 次\n\n[原文]\nwhy?\n\n[诊断摘要]\n"});
-    EXPECT_FALSE(text.contains("take.wav"));
+    for (const char* secret : {"take.wav", "pw", "k3y", "join"})
+        EXPECT_FALSE(text.contains(secret)) << secret;
 }
 
 TEST(RequestTextsTest, NameTheAccountOrItsAbsence)
