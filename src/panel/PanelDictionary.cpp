@@ -14,9 +14,25 @@
 namespace tavelin {
 namespace {
 
+/// Some hundred times what the capacity lets in. Parsing a larger file would hold up the whole application for
+/// seconds, or minutes, only to refuse it.
+constexpr int largestImportMegabytes = 8;
+constexpr qint64 largestImport = qint64{largestImportMegabytes} * 1024 * 1024;
+
 std::expected<std::vector<DictionaryEntry>, QString> importFile(OrvelLocalStore& store, const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    // Opening a pipe or a device would wait for a writer that may never come.
+    if (file.exists() && !file.isFile()) {
+        return std::unexpected(
+            format(L10n::text("无法读取 {}：不是普通文件", "Could not read {}: not a regular file"), name));
+    }
+    if (file.size() > largestImport) {
+        return std::unexpected(
+            format(L10n::text("{} 超过 {} MB，不像是词典文件。", "{} is over {} MB, too large for a dictionary file."),
+                   name, largestImportMegabytes));
+    }
     const auto bytes = readFile(path);
     if (!bytes)
         return std::unexpected(format(L10n::text("无法读取 {}：{}", "Could not read {}: {}"), name, bytes.error()));

@@ -6,6 +6,7 @@
 #include "support/panel/PanelFixture.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -55,16 +56,27 @@ TEST_F(PanelDictionaryTest, ARefusedFileChangesNothingAndSaysWhy)
     for (int index = 0; index < dictionaryCapacity; ++index)
         tooMany += format("word{}\n", index).toUtf8();
 
+    // Its one term would fit, but reading all of it would hold up the application.
+    const QByteArray oversized = "A\n" + QByteArray(8 * 1024 * 1024, ' ');
+
     const std::pair<QByteArray, QString> files[]{
         {"caf\xE9\n", "terms.csv 不是 UTF-8 文本，请另存为 UTF-8 后重试。"},
         {"", dictionaryCSVNoEntriesMessage("terms.csv")},
         {tooMany, dictionaryCSVCapacityMessage(1, dictionaryCapacity)},
+        {oversized, "terms.csv 超过 8 MB，不像是词典文件。"},
     };
     for (const auto& [bytes, message] : files) {
         import(bytes);
         EXPECT_EQ(dictionary.fileFailure().value_or(FileFailure{}).message, message);
         EXPECT_EQ(store.loadDictionary().size(), 1);
     }
+
+    // Opening it would wait for a writer.
+    const QString pipe = root.filePath("pipe.csv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    dictionary.readDictionaryCSV(pipe);
+    EXPECT_EQ(dictionary.fileFailure().value_or(FileFailure{}).message, "无法读取 pipe.csv：不是普通文件");
+    EXPECT_EQ(store.loadDictionary().size(), 1);
 }
 
 TEST_F(PanelDictionaryTest, ExportsWhatIsStoredWhenTheFileIsChosen)
