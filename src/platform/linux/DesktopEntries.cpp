@@ -49,7 +49,9 @@ QString plainProgram(const QString& command)
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
 {
-    const Values values = mainGroupOf(path.endsWith(".desktop") ? readFile(path).value_or("") : "");
+    // A pipe or a device named like an entry would block the read.
+    const bool isEntryFile = path.endsWith(".desktop") && QFileInfo(path).isFile();
+    const Values values = mainGroupOf(isEntryFile ? readFile(path).value_or("") : "");
     if (values.value("Type") != "Application")
         return std::nullopt;
     const QString id = QFileInfo(path).completeBaseName();

@@ -3,6 +3,9 @@
 #include "support/desktop/RealDesktop.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace tavelin::test {
 namespace {
@@ -24,6 +27,10 @@ TEST_F(Desktop, AnApplicationHasOneIdentifierAndCanBeActivated)
         applicationChoiceAt(workspace, workspace.applicationFiles().folder + "/org.xfce.mousepad.desktop").value();
     EXPECT_THAT(runningApplicationChoices(workspace), ElementsAre(fromFile, ApplicationChoice{"qt-field", "qt-field"}));
     EXPECT_FALSE(applicationChoiceAt(workspace, "/etc/passwd"));
+    const QTemporaryDir pipes;
+    const QString pipe = pipes.filePath("writer.desktop");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(applicationChoiceAt(workspace, pipe)); // and does not wait for a writer
 
     EXPECT_FALSE(workspace.activate("org.example.Absent"));
     EXPECT_TRUE(workspace.activate(fromFile.bundleIdentifier));
