@@ -1,9 +1,6 @@
 #include "bench/support/Measuring.h"
 
 #include "base/Format.h"
-#include "support/common/PrivateDesktop.h"
-
-#include <QApplication>
 
 #include <iostream>
 
@@ -38,12 +35,3 @@ double medianMilliseconds(int runs, const std::function<void()>& work)
 }
 
 } // namespace tavelin::bench
-
-int main(int argc, char** argv)
-{
-    tavelin::test::enterPrivateDesktop(argv);
-    testing::InitGoogleMock(&argc, argv);
-    const QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return RUN_ALL_TESTS();
-}
