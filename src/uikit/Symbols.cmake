@@ -9,7 +9,6 @@ set(symbols
     arrow.triangle.2.circlepath         arrow-repeat
     arrow.up.left.and.arrow.down.right  arrows-angle-expand
     arrow.up.right.square               box-arrow-up-right
-    arrow.uturn.backward                arrow-counterclockwise
     bolt                                lightning-charge
     book                                book
     bubble.left.and.text.bubble.right   chat-left-text
