@@ -1,9 +1,9 @@
 // Batch recognition: uploads recorded audio, either segment by segment or in one call that also processes the text.
 #pragma once
 
-#include "audio/RecognitionResponses.h"
 #include "audio/RecognitionServices.h"
 #include "audio/SpeechRecognitionPipeline.h"
+#include "model/RecognitionResponses.h"
 
 #include <memory>
 #include <optional>

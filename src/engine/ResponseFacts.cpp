@@ -1,6 +1,6 @@
 #include "engine/ResponseFacts.h"
 
-#include "audio/RecognitionResponses.h"
+#include "model/RecognitionResponses.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "fuzz/Readers.h"
 
 #include "audio/RealtimeProtocol.h"
-#include "audio/RecognitionResponses.h"
 #include "backend/AuthService.h"
 #include "backend/ProfileService.h"
 #include "backend/SupabaseLLMClient.h"
@@ -10,6 +9,7 @@
 #include "base/Text.h"
 #include "model/DictionaryCSV.h"
 #include "model/QuotaStatus.h"
+#include "model/RecognitionResponses.h"
 #include "support/common/FakeURLSession.h"
 #include "support/model/StoreFixture.h"
 #include "update/BundleSignature.h"

@@ -1,7 +1,7 @@
 #include "tools/backend/Functions.h"
 
-#include "audio/RecognitionResponses.h"
 #include "base/Text.h"
+#include "model/RecognitionResponses.h"
 #include "tools/backend/Transcription.h"
 
 namespace tavelin::server {

@@ -1,8 +1,8 @@
-#include "audio/RecognitionResponses.h"
 #include "base/Json.h"
 #include "base/Variant.h"
 #include "engine/QuotaNotice.h"
 #include "engine/ResponseFacts.h"
+#include "model/RecognitionResponses.h"
 #include "support/common/Testing.h"
 #include "support/engine/EngineFixture.h"
 
