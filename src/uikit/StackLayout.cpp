@@ -1,7 +1,6 @@
 #include "uikit/StackLayout.h"
 
 #include <algorithm>
-#include <numeric>
 #include <span>
 
 namespace tavelin {
