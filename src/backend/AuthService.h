@@ -6,7 +6,6 @@
 #include "backend/HostedRequest.h"
 #include "backend/SessionRefreshing.h"
 #include "model/Account.h"
-#include "model/OrvelServiceError.h"
 
 #include <QUrl>
 

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "desktop/DesktopServices.h"
 #include "engine/EngineCore.h"
+#include "model/DictationHistoryItem.h"
 #include "model/OrvelLocalStore.h"
 
 namespace tavelin {

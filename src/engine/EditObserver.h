@@ -2,7 +2,6 @@
 #pragma once
 
 #include "base/Callback.h"
-#include "model/DictationHistoryItem.h"
 #include "model/FocusedTextContext.h"
 
 #include <QUuid>
