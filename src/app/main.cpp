@@ -4,6 +4,7 @@
 #include "base/EventLoopScheduler.h"
 #include "platform/BuildValues.h"
 #include "platform/Folders.h"
+#include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/CrashReporter.h"
 #include "platform/linux/SingleInstance.h"
 #include "platform/linux/TerminationSignals.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
     using namespace tavelin;
 
+    returnLargeBlocksAtOnce();
     for (std::FILE* stream : {stdout, stderr})
         std::setvbuf(stream, nullptr, _IOLBF, 0);
 
