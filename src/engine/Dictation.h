@@ -9,9 +9,17 @@
 #include "model/DictationMetadata.h"
 #include "model/FocusedTextContext.h"
 
+#include <QUuid>
+
 #include <optional>
 
 namespace tavelin {
+
+/// Samples that memory no longer holds: the history item whose archived recording has them.
+struct ArchivedSamples {
+    QUuid itemID;
+    qsizetype count = 0;
+};
 
 struct Dictation {
     CaptureIntent intent = CaptureIntent::dictation;
@@ -22,12 +30,15 @@ struct Dictation {
     RewriteMode mode = RewriteMode::natural;
 
     SharedSamples samples;
+    /// In place of the samples while a retry waits, which may be long after the dictation.
+    std::optional<ArchivedSamples> archivedSamples;
     Seconds duration{};
     std::optional<AudioCaptureMetadata> captureMetadata;
     /// Its transcript came from the streaming pipeline.
     bool wasStreamed = false;
 
-    int segmentCount() const { return samples.empty() ? 0 : 1; }
+    qsizetype sampleCount() const { return archivedSamples ? archivedSamples->count : std::ssize(samples); }
+    int segmentCount() const { return sampleCount() == 0 ? 0 : 1; }
 };
 
 /// The text that a dictation ended with, and how it came about.

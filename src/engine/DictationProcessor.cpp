@@ -112,23 +112,31 @@ void DictationProcessor::deliverResponse(const Attempt& attempt, const LLMRespon
 
 void DictationProcessor::deliverFallback(const Attempt& attempt, const LLMError& error)
 {
-    m_core.pendingHUDRetry = [this, attempt] { retryCloudProcessing(attempt); };
     const QString description = error.description();
     DictationResult result = attempt.local;
     result.source = DictationProcessingSource::fallback;
     result.reason =
         attempt.isRetry ? format("{}: {}", retryReason, description) : taggedIfStreamed(attempt.dictation, description);
     result.errorMessage = description;
-    deliver(attempt, std::move(result));
+    const std::optional<QUuid> itemID = deliver(attempt, std::move(result));
+
+    // The retry may wait until the next dictation's result, and a long recording is tens of megabytes: it gets by
+    // with the archived file.
+    Attempt kept = attempt;
+    if (itemID)
+        kept.dictation = m_core.history.withArchivedSamples(std::move(kept.dictation), *itemID);
+    m_core.pendingHUDRetry = [this, kept] { retryCloudProcessing(kept); };
 }
 
-void DictationProcessor::deliver(const Attempt& attempt, DictationResult result)
+std::optional<QUuid> DictationProcessor::deliver(const Attempt& attempt, DictationResult result)
 {
     // Nothing but filler words was said. Pasting nothing would wipe out a selection, or look like a refused paste.
-    if (result.processedText.isEmpty())
-        return m_delivery.handleNoSpeech(attempt.dictation);
+    if (result.processedText.isEmpty()) {
+        m_delivery.handleNoSpeech(attempt.dictation);
+        return std::nullopt;
+    }
     result.processingLatencyMs = elapsedMilliseconds(m_core.scheduler, attempt.startedAt);
-    m_delivery.deliverResult(attempt.dictation, result);
+    return m_delivery.deliverResult(attempt.dictation, result);
 }
 
 void DictationProcessor::retryCloudProcessing(Attempt attempt)

@@ -34,7 +34,8 @@ private:
     void handleCloudProcessingResult(const Attempt& attempt, const LLMResult& answer);
     void deliverResponse(const Attempt& attempt, const LLMResponse& response);
     void deliverFallback(const Attempt& attempt, const LLMError& error);
-    void deliver(const Attempt& attempt, DictationResult result);
+    /// The id of the history item of the result, unless it ended as no speech.
+    std::optional<QUuid> deliver(const Attempt& attempt, DictationResult result);
     void retryCloudProcessing(Attempt attempt);
 
     EngineCore& m_core;

@@ -103,7 +103,7 @@ DictationHistoryItem HistoryRecorder::makeDictationItem(const Dictation& dictati
         .pipeline = "dictation",
         .sttEngine = "Cloud ASR",
         .vadSegmentCount = dictation.segmentCount(),
-        .audioSampleCount = std::ssize(dictation.samples),
+        .audioSampleCount = dictation.sampleCount(),
         .voiceInputSensitivity = preferences.voiceInputSensitivity,
         .rawCharacterCount = text::length(result.rawText),
         .processedCharacterCount = text::length(result.processedText),
@@ -136,15 +136,31 @@ DictationHistoryItem HistoryRecorder::makeUnfinishedItem(const Dictation& dictat
                               .errorMessage = reason});
 }
 
+Dictation HistoryRecorder::withArchivedSamples(Dictation dictation, const QUuid& itemID) const
+{
+    if (dictation.sampleCount() == 0 || !keepsRecordings())
+        return dictation;
+    dictation.archivedSamples = ArchivedSamples{.itemID = itemID, .count = dictation.sampleCount()};
+    dictation.samples = {};
+    return dictation;
+}
+
+bool HistoryRecorder::keepsRecordings() const
+{
+    return m_environment.store.preferences().historyRetention != HistoryRetention::never;
+}
+
 void HistoryRecorder::addWithRecording(const DictationHistoryItem& item, const Dictation& dictation)
 {
     add(item);
-    OrvelLocalStore& store = m_environment.store;
-    if (dictation.samples.empty() || store.preferences().historyRetention == HistoryRetention::never)
+    if (dictation.sampleCount() == 0 || !keepsRecordings())
         return;
 
-    const auto write = [archive = store.archive(), samples = dictation.samples, id = item.id] {
-        return std::make_unique<UnclaimedRecording>(archive, archive.save(samples, id));
+    // The queue is serial, so a copy comes after the writing of its original.
+    const auto write = [archive = m_environment.store.archive(), samples = dictation.samples,
+                        original = dictation.archivedSamples, id = item.id] {
+        return std::make_unique<UnclaimedRecording>(
+            archive, original ? archive.saveCopy(original->itemID, id, original->count) : archive.save(samples, id));
     };
     const auto attach = [this, id = item.id](const std::unique_ptr<UnclaimedRecording>& recording) {
         if (recording->file && update(id, [&](DictationHistoryItem& stored) { recording->file->attachTo(stored); }))

@@ -24,10 +24,15 @@ public:
     void recordFailedDictation(const Dictation& dictation, const QString& message, const QString& detail);
     void recordCancelledDictation(const Dictation& dictation, const QString& partialText);
 
+    /// The dictation with its samples left to the recording of the item it was recorded as, when the archive keeps
+    /// one: a later item of it then gets a copy of that file. Unchanged otherwise.
+    Dictation withArchivedSamples(Dictation dictation, const QUuid& itemID) const;
+
 private:
     DictationHistoryItem makeDictationItem(const Dictation& dictation, const DictationResult& result) const;
     DictationHistoryItem makeUnfinishedItem(const Dictation& dictation, const QString& text,
                                             const QString& reason) const;
+    bool keepsRecordings() const;
     void addWithRecording(const DictationHistoryItem& item, const Dictation& dictation);
 
     const EngineEnvironment& m_environment;

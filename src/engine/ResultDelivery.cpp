@@ -42,7 +42,7 @@ ResultDelivery::ResultDelivery(EngineCore& core)
 {
 }
 
-void ResultDelivery::deliverResult(const Dictation& dictation, const DictationResult& result)
+QUuid ResultDelivery::deliverResult(const Dictation& dictation, const DictationResult& result)
 {
     const QString& text = result.processedText;
     const bool canRetry = result.errorMessage.has_value();
@@ -72,6 +72,7 @@ void ResultDelivery::deliverResult(const Dictation& dictation, const DictationRe
                             RecordingHUD::resultDetailText(learnedTerms, shown.inserted));
     }
     m_core.notices.playCue(Cue::done);
+    return itemID;
 }
 
 QStringList ResultDelivery::learnTerms(const QString& text)

@@ -13,7 +13,8 @@ class ResultDelivery {
 public:
     explicit ResultDelivery(EngineCore& core);
 
-    void deliverResult(const Dictation& dictation, const DictationResult& result);
+    /// Returns the id of the history item it was recorded as.
+    QUuid deliverResult(const Dictation& dictation, const DictationResult& result);
 
     void handleNoSpeech(const Dictation& dictation);
     void handleRecognitionFailure(const Dictation& dictation, const OrvelServerError& error);

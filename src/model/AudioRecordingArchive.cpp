@@ -20,6 +20,11 @@ std::nullopt_t failedToArchive(const QString& cause)
     return std::nullopt;
 }
 
+QString pathIn(const QString& folder, const QUuid& id)
+{
+    return format("{}/{}.wav", folder, uuidText(id));
+}
+
 } // namespace
 
 void ArchivedRecording::attachTo(DictationHistoryItem& item) const
@@ -54,12 +59,27 @@ std::optional<ArchivedRecording> AudioRecordingArchive::save(std::span<const flo
     const auto folder = recordingsDirectory();
     if (!folder)
         return failedToArchive(folder.error());
-    const QString path = format("{}/{}.wav", *folder, uuidText(id));
+    const QString path = pathIn(*folder, id);
     const QByteArray bytes = makeWav(samples, SampleConversion::rounding);
     if (const auto written = writePrivateFile(path, bytes); !written)
         return failedToArchive(written.error());
     return ArchivedRecording{
         .path = path, .byteCount = bytes.size(), .sampleCount = std::ssize(samples), .sampleRate = wavSampleRate};
+}
+
+std::optional<ArchivedRecording> AudioRecordingArchive::saveCopy(const QUuid& original, const QUuid& id,
+                                                                 qint64 sampleCount) const
+{
+    const auto folder = recordingsDirectory();
+    if (!folder)
+        return failedToArchive(folder.error());
+    // Copied files keep the original's permissions, which are private.
+    QFile file(pathIn(*folder, original));
+    const QString path = pathIn(*folder, id);
+    if (!file.copy(path))
+        return failedToArchive(file.errorString());
+    return ArchivedRecording{
+        .path = path, .byteCount = QFileInfo(path).size(), .sampleCount = sampleCount, .sampleRate = wavSampleRate};
 }
 
 std::optional<QString> AudioRecordingArchive::archivedFileURL(const QString& path) const

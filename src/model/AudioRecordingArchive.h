@@ -33,6 +33,8 @@ public:
 
     /// Samples are 16 kHz mono. Nothing when there are none, or when writing failed.
     std::optional<ArchivedRecording> save(std::span<const float> samples, const QUuid& id) const;
+    /// The recording saved for `original`, saved again for `id`. Nothing when that one is gone.
+    std::optional<ArchivedRecording> saveCopy(const QUuid& original, const QUuid& id, qint64 sampleCount) const;
 
     /// The standardised path, only when it names a WAV file directly inside the folder.
     std::optional<QString> archivedFileURL(const QString& path) const;

@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "base/Variant.h"
 #include "support/common/Testing.h"
 #include "support/engine/EngineFixture.h"
@@ -135,6 +136,33 @@ TEST_F(Delivery, FallsBackOnTheLocalTextAndRetriesWithoutPastingAgain)
 
     controller->retryPendingProcessing();
     EXPECT_EQ(hudMessage(), "没有可重试的处理");
+}
+
+TEST_F(Delivery, EachRetryRecordsTheSameRecordingAgain)
+{
+    dictate("long enough for the cloud");
+    llmCall().fail(timedOut);
+    // Without waiting for any recording to be written first.
+    for (int retry = 0; retry < 2; ++retry) {
+        controller->retryPendingProcessing();
+        llmCall().fail(timedOut);
+    }
+
+    std::vector<DictationHistoryItem> items;
+    ASSERT_TRUE(waitUntil([&] {
+        items = store.loadHistory();
+        return items.size() == 3
+            && std::ranges::all_of(items, [](const auto& item) { return item.audioLocalPath.has_value(); });
+    }));
+    const DictationHistoryItem& first = items.back();
+    EXPECT_GT(first.audioSampleCount, 0);
+    for (const DictationHistoryItem& item : items) {
+        EXPECT_EQ(item.debugMetadata->audioSampleCount, first.audioSampleCount);
+        EXPECT_EQ(item.debugMetadata->vadSegmentCount, 1);
+        EXPECT_EQ(item.audioSampleCount, first.audioSampleCount);
+        EXPECT_EQ(readFile(*item.audioLocalPath).value(), readFile(*first.audioLocalPath).value());
+    }
+    EXPECT_EQ(archivedFiles(), 3);
 }
 
 TEST_F(Delivery, KeepsARetryDuringTheNextRecordingButNotBeyondItsResult)
