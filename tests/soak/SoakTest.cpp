@@ -143,7 +143,14 @@ struct Soak : WholeProgram {
             endDictation();
     }
 
-    /// The dictation's own history item, once it has come.
+    /// An item is written as inserted before its paste is judged: a refused paste makes it generated, and one that
+    /// arrived is followed by the read of the field.
+    static bool isSettled(const DictationHistoryItem& item)
+    {
+        return !item.inserted || item.editedTextStatus != EditedTextExtractionStatus::notExtracted;
+    }
+
+    /// The dictation's own history item, once it has come and settled.
     std::optional<DictationHistoryItem> itemAfter(const std::optional<QUuid>& previous) const
     {
         std::optional<DictationHistoryItem> found;
@@ -152,10 +159,16 @@ struct Soak : WholeProgram {
                 const std::vector<DictationHistoryItem> items = history();
                 if (!items.empty() && items.front().id != previous)
                     found = items.front();
-                return found.has_value();
+                return found && isSettled(*found);
             },
             60s);
         return found;
+    }
+
+    /// Whether the user is told something, for a dictation that did not end as text.
+    bool isToldOfIt()
+    {
+        return waitUntil([&] { return !screen().texts().isEmpty(); }, 10s);
     }
 
     /// What became of it, in a word; a failure of the test when it is not one of the two good ends.
@@ -166,7 +179,16 @@ struct Soak : WholeProgram {
             return "no item";
         }
         const QString status = rawValue(item->status);
-        if (item->status == DictationHistoryStatus::inserted || item->status == DictationHistoryStatus::fallback) {
+        if (!isSettled(*item)) {
+            ADD_FAILURE() << "its paste was never judged";
+            return status + ", unsettled";
+        }
+        if (item->editedTextStatus == EditedTextExtractionStatus::failed) {
+            const bool told = isToldOfIt();
+            EXPECT_TRUE(told) << "the paste failed without a word";
+            return status + (told ? ", paste refused" : ", paste refused silently");
+        }
+        if (item->inserted) {
             QString contents;
             const bool arrived =
                 waitUntil([&] { return (contents = target.contents()).contains(item->processedText); });
@@ -175,7 +197,7 @@ struct Soak : WholeProgram {
             return arrived ? status : status + ", not in the target";
         }
         if (item->status == DictationHistoryStatus::failed) {
-            const bool told = waitUntil([&] { return !screen().texts().isEmpty(); }, 10s);
+            const bool told = isToldOfIt();
             EXPECT_TRUE(told) << "failed without a word: " << item->errorMessage.value_or("").toStdString();
             return told ? status : status + " silently";
         }
