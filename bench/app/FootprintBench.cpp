@@ -40,7 +40,9 @@ struct Footprint : WholeProgram {
         ASSERT_TRUE(waitUntil([this] { return !isInFront(); })) << activeWindowTitle().toStdString();
     }
 
-    static double megabytes(const AppProcess& process) { return proportionalSetSize(process.id()).value_or(0); }
+    /// The anonymous part, which is where a recording lives. The whole changes with the other programs that happen
+    /// to share its libraries, by as much as the recording itself.
+    static double megabytes(const AppProcess& process) { return anonymousSetSize(process.id()).value_or(0); }
 };
 
 TEST_F(Footprint, StartAndIdle)
