@@ -11,12 +11,21 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsView.h"
 
+#include <QWidget>
+
+#include <malloc.h>
 #include <utility>
 
 namespace tavelin {
 namespace {
 
 constexpr auto onboardingCompletedKey = "orvel.onboarding.completed";
+
+/// A window leaves its memory free in the middle of the heap, where the allocator would keep it for good.
+void giveFreedMemoryBack()
+{
+    malloc_trim(0);
+}
 
 View pageView(PanelPage page, ControlPanelViewModel& model)
 {
@@ -41,12 +50,31 @@ AppWindows::~AppWindows() = default;
 
 void AppWindows::showControlPanel(std::optional<PanelPage> page)
 {
-    if (!m_controlPanel) {
-        m_controlPanel = std::make_unique<ControlPanelWindowController>(
-            m_model, [&model = m_model](PanelPage selected) { return pageView(selected, model); });
-        notify(onWindowBuilt, m_controlPanel->window());
-    }
+    if (!m_controlPanel)
+        buildControlPanel();
     m_controlPanel->show(page);
+}
+
+void AppWindows::buildControlPanel()
+{
+    m_controlPanel = std::make_unique<ControlPanelWindowController>(
+        m_model, [&model = m_model](PanelPage selected) { return pageView(selected, model); });
+    if (!m_controlPanelPlace.isEmpty())
+        m_controlPanel->window().restoreGeometry(m_controlPanelPlace);
+    m_controlPanel->onClose = m_lifetime.guard([this] { controlPanelClosed(); });
+    notify(onWindowBuilt, m_controlPanel->window());
+}
+
+void AppWindows::controlPanelClosed()
+{
+    // The window's own code is still running, and something may show the panel again before the next turn.
+    m_model.services.scheduler.post(m_lifetime.guard([this] {
+        if (!m_controlPanel || m_controlPanel->window().isVisible())
+            return;
+        m_controlPanelPlace = m_controlPanel->window().saveGeometry();
+        m_controlPanel.reset();
+        giveFreedMemoryBack();
+    }));
 }
 
 void AppWindows::showOnboarding()
@@ -96,7 +124,10 @@ void AppWindows::onboardingClosed()
 {
     showControlPanel();
     // The wizard's own code is still running.
-    m_model.services.scheduler.post(m_lifetime.guard([this] { m_onboarding.reset(); }));
+    m_model.services.scheduler.post(m_lifetime.guard([this] {
+        m_onboarding.reset();
+        giveFreedMemoryBack();
+    }));
 }
 
 } // namespace tavelin

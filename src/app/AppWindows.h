@@ -1,8 +1,12 @@
-// The application's two windows, the control panel and the first-run wizard. Neither is built before it is shown.
+// The application's two windows, the control panel and the first-run wizard. Neither is built before it is shown, and
+// neither is kept once it is closed: the program spends most of its life in the tray, and a closed window would hold
+// its views, their laid-out text and its picture all that time.
 #pragma once
 
 #include "base/Callback.h"
 #include "panel/PanelPage.h"
+
+#include <QByteArray>
 
 #include <memory>
 #include <optional>
@@ -35,12 +39,16 @@ public:
     OnboardingViewModel* onboardingModel() const;
 
 private:
+    void buildControlPanel();
+    void controlPanelClosed();
     void buildOnboarding();
     void onboardingFinished();
     void onboardingClosed();
 
     ControlPanelViewModel& m_model;
     std::unique_ptr<ControlPanelWindowController> m_controlPanel;
+    /// Where the user left the control panel, for the next one to open there.
+    QByteArray m_controlPanelPlace;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     Lifetime m_lifetime;
 };

@@ -20,6 +20,7 @@ ControlPanelWindowController::ControlPanelWindowController(ControlPanelViewModel
 {
     m_window->setWindowTitle("Tavelin");
     m_window->setMinimumSize(smallestSize);
+    m_window->onClose = [this] { notify(onClose); };
 }
 
 ControlPanelWindowController::~ControlPanelWindowController() = default;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace tavelin::test {
@@ -173,6 +174,32 @@ TEST_F(Shell, OnlyFinishingCompletesTheWizardButTheControlPanelAlwaysFollows)
     settle();
     EXPECT_FALSE(windows.onboardingModel());
     EXPECT_TRUE(windows.isOnboardingCompleted());
+}
+
+TEST_F(Shell, AClosedControlPanelIsGivenUpAndTheNextOpensWhereTheUserLeftIt)
+{
+    actions.showHistory();
+    ASSERT_EQ(built.size(), 1);
+    const QPointer<QWidget> first = built[0];
+    first->resize(first->size() + QSize(40, 30));
+    settle();
+    const QSize size = first->size();
+
+    // Shown again before the window was given up: it stays.
+    first->close();
+    windows.showControlPanel();
+    settle();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+
+    first->close();
+    settle();
+    EXPECT_FALSE(first);
+    windows.showControlPanel();
+    ASSERT_EQ(built.size(), 2);
+    EXPECT_TRUE(built[1]->isVisible());
+    EXPECT_EQ(built[1]->size(), size);
+    EXPECT_EQ(model.selectedPage(), PanelPage::history);
 }
 
 TEST_F(Shell, ACallbackCountsOnlyOnceItsCodeHasBecomeASession)
