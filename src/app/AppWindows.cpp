@@ -9,23 +9,17 @@
 #include "panel/ControlPanelViewModel.h"
 #include "panel/ControlPanelWindowController.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/AllocatorTuning.h"
 #include "settings/SettingsView.h"
 
 #include <QWidget>
 
-#include <malloc.h>
 #include <utility>
 
 namespace tavelin {
 namespace {
 
 constexpr auto onboardingCompletedKey = "orvel.onboarding.completed";
-
-/// A window leaves its memory free in the middle of the heap, where the allocator would keep it for good.
-void giveFreedMemoryBack()
-{
-    malloc_trim(0);
-}
 
 View pageView(PanelPage page, ControlPanelViewModel& model)
 {

@@ -19,4 +19,9 @@ void returnLargeBlocksAtOnce()
     mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
 }
 
+void giveFreedMemoryBack()
+{
+    malloc_trim(0);
+}
+
 } // namespace tavelin
