@@ -3,6 +3,7 @@
 #include "app/AppIcons.h"
 #include "app/MenuActions.h"
 #include "app/MenuItems.h"
+#include "app/TavelinApplication.h"
 #include "app/VersionText.h"
 #include "audio/AudioCapture.h"
 #include "base/Format.h"
@@ -37,6 +38,8 @@ StatusItem::StatusItem(ControlPanelViewModel& model, MenuActions& actions)
 {
     m_menu.setAccessibleName("Tavelin");
     m_microphoneMenu.setToolTipsVisible(true);
+    TavelinApplication::keepOpenWhileInactive(m_menu);
+    TavelinApplication::keepOpenWhileInactive(m_microphoneMenu);
     QObject::connect(&m_menu, &QMenu::aboutToShow, &m_icon, [this] { menuWillOpen(); });
     // A tray opens the menu for the right button only.
     QObject::connect(&m_icon, &QSystemTrayIcon::activated, &m_menu, [this](QSystemTrayIcon::ActivationReason reason) {

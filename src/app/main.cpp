@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/LaunchRequest.h"
 #include "app/SelfTest.h"
+#include "app/TavelinApplication.h"
 #include "base/EventLoopScheduler.h"
 #include "platform/BuildValues.h"
 #include "platform/Folders.h"
@@ -100,6 +101,6 @@ int main(int argc, char** argv)
 
     if (!hasDisplay())
         return fail("there is no display: start it from an X11 desktop session");
-    const QApplication application(argc, argv);
+    const TavelinApplication application(argc, argv);
     return launch(build, folders, crashReporter.get());
 }
