@@ -48,6 +48,13 @@ void makeBundle(const Release& release, const QDir& bundle)
 {
     write(bundle.filePath("Contents/Info.json"), json::encode(release.information));
     write(bundle.filePath("Contents/bin/tavelin"), contentsOf(release.programPath), executableMode);
+    if (!release.modulesFolder.isEmpty()) {
+        const QDir modules(release.modulesFolder);
+        if (!modules.exists())
+            fail(release.modulesFolder, "no such folder");
+        for (const QString& name : modules.entryList(QDir::Files))
+            write(bundle.filePath("Contents/lib/tavelin/" + name), contentsOf(modules.filePath(name)));
+    }
     for (const char* extension : {"desktop", "svg"}) {
         const QString name = format("{}.{}", releaseBundleIdentifier, extension);
         write(bundle.filePath("Contents/Resources/" + name), contentsOf(release.resourcesFolder + '/' + name));

@@ -1,25 +1,28 @@
 #include "platform/linux/TesseractTextRecognizer.h"
 
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Regex.h"
 #include "platform/TextLineFinder.h"
+#include "platform/linux/AllocatorTuning.h"
+#include "platform/linux/TesseractModule.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTransform>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+#include <dlfcn.h>
 
 #include <algorithm>
-#include <malloc.h>
 #include <memory>
 #include <numeric>
 #include <span>
 
-// Declared here because g++'s <omp.h> is closed to other compilers' tools.
-extern "C" void omp_set_max_active_levels(int levels);
-
 namespace tavelin {
 namespace {
+
+namespace module = tesseract_module;
 
 constexpr Logger log{"TextRecognizer"};
 
@@ -90,75 +93,74 @@ Strip cutStrip(const QImage& grey, const QRect& line)
 }
 
 /// The ink of "sun" is lower than that of "jumpy", yet both are rows of one size.
-QRectF rowBounds(const tesseract::ResultIterator& line, const QString& text)
+QRectF rowBounds(const module::ReadLine& line, const QString& text)
 {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    line.BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-    QRectF row(left, top, right - left, bottom - top);
+    QRectF row(line.left, line.top, line.right - line.left, line.bottom - line.top);
 
     // Square characters fill their row, and Tesseract would add ascenders and descenders to them.
     static const Regex squareCharacter(R"([\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}])");
     if (!squareCharacter.isFoundIn(text)) {
-        int startX = 0, startY = bottom, endX = 0, endY = bottom;
-        line.Baseline(tesseract::RIL_TEXTLINE, &startX, &startY, &endX, &endY);
-        float height = 0, descenders = 0, ascenders = 0;
-        line.RowAttributes(&height, &descenders, &ascenders);
-        row.setBottom((startY + endY) / 2.0 + std::abs(descenders));
-        row.setTop(row.bottom() - height);
+        row.setBottom((line.baselineStartY + line.baselineEndY) / 2.0 + std::abs(line.descenders));
+        row.setTop(row.bottom() - line.rowHeight);
     }
     const double halfLeading = row.height() * leading / 2;
     return row.adjusted(0, -halfLeading, 0, halfLeading);
 }
 
 /// Empty for a line of nothing but punctuation, which is a border or an icon.
-QString cleanText(const tesseract::ResultIterator& line)
+QString cleanText(const module::ReadLine& line)
 {
     static const Regex letterOrNumber(R"([\p{L}\p{N}])");
     static const Regex misreadBullet("^[‧・＊«°¢] ");
     // In sans-serif type the two are the same stroke, but no clause begins with a bar.
     static const Regex misreadI(R"((?<=^|[,.;!?] |["“])\|(?=[ '’][a-z]))");
-    const std::unique_ptr<char[]> bytes(line.GetUTF8Text(tesseract::RIL_TEXTLINE));
-    const QString text = misreadI.replaceAll(QString::fromUtf8(bytes.get()).simplified(), "I");
+    const QString text = misreadI.replaceAll(QString::fromStdString(line.text).simplified(), "I");
     return letterOrNumber.isFoundIn(text) ? misreadBullet.replaceAll(text, "• ") : QString();
 }
 
-Reading read(tesseract::TessBaseAPI& engine, const Strip& strip, tesseract::PageSegMode mode)
+Reading read(module::Engine& engine, const Strip& strip, module::Layout layout)
 {
-    constexpr int resolution = 200; // Dots per inch; without one, Tesseract prints its guess.
-    engine.SetPageSegMode(mode);
-    engine.SetImage(strip.image.constBits(), strip.image.width(), strip.image.height(), 1,
-                    static_cast<int>(strip.image.bytesPerLine()));
-    engine.SetSourceResolution(resolution);
-    if (engine.Recognize(nullptr) != 0)
+    const module::GreyImage image{.pixels = strip.image.constBits(),
+                                  .width = strip.image.width(),
+                                  .height = strip.image.height(),
+                                  .bytesPerLine = static_cast<int>(strip.image.bytesPerLine())};
+    const std::optional<module::Reading> found = engine.read(image, layout);
+    if (!found)
         return {};
-
-    Reading reading{.confidence = static_cast<float>(engine.MeanTextConf())};
-    const std::unique_ptr<tesseract::ResultIterator> line(engine.GetIterator());
-    for (bool more = line != nullptr; more; more = line->Next(tesseract::RIL_TEXTLINE)) {
-        if (const QString text = cleanText(*line); !text.isEmpty())
-            reading.lines.push_back({text, strip.toPicture.mapRect(rowBounds(*line, text))});
+    Reading reading{.confidence = found->confidence};
+    for (const module::ReadLine& line : found->lines) {
+        if (const QString text = cleanText(line); !text.isEmpty())
+            reading.lines.push_back({text, strip.toPicture.mapRect(rowBounds(line, text))});
     }
     return reading;
 }
 
-/// Null when none of the languages is installed.
-std::unique_ptr<tesseract::TessBaseAPI> loadEngine(const QStringList& languages)
+/// Loaded with the first picture and kept, since Tesseract's threads outlive what they were doing.
+std::expected<const module::Interface*, QString> loadedModule()
 {
-    // Without the first setting, every Chinese word and Korean syllable is followed by a space. The strips are
-    // never light on dark, so the second saves a pass.
-    const std::vector<std::string> settings{"preserve_interword_spaces", "tessedit_do_invert"};
-    const std::vector<std::string> values{"1", "0"};
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    const int failure = engine->Init(nullptr, qPrintable(languages.join(u'+')), tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                                     &settings, &values, false);
-    std::vector<std::string> loaded;
-    if (!failure)
-        engine->GetLoadedLanguagesAsVector(&loaded);
+    static const auto loaded = []() -> std::expected<const module::Interface*, QString> {
+        const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(module::relativePath);
+        void* const library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::unexpected(format("the text reader cannot be loaded: {}", dlerror()));
+        const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(library, module::entryPointName));
+        if (!entry)
+            return std::unexpected(format("{} offers no entry point", path));
+        return entry();
+    }();
+    return loaded;
+}
+
+/// Null when none of the languages is installed.
+std::unique_ptr<module::Engine> loadEngine(const module::Interface& tesseract, const QStringList& languages)
+{
+    std::unique_ptr<module::Engine> engine = tesseract.load(languages.join(u'+').toStdString());
+    const std::vector<std::string> loaded = engine ? engine->loadedLanguages() : std::vector<std::string>{};
     for (const QString& language : languages) {
         if (std::ranges::find(loaded, language.toStdString()) == loaded.end())
             log("the language data \"{}\" is not installed", language);
     }
-    return failure ? nullptr : std::move(engine);
+    return engine;
 }
 
 struct Line {
@@ -174,9 +176,9 @@ struct Line {
         return isWide && best.confidence < (isChinese ? sureChineseConfidence : sureConfidence);
     }
 
-    void readWith(tesseract::TessBaseAPI& engine, tesseract::PageSegMode mode)
+    void readWith(module::Engine& engine, module::Layout layout)
     {
-        if (Reading reading = read(engine, strip, mode); reading.confidence > best.confidence)
+        if (Reading reading = read(engine, strip, layout); reading.confidence > best.confidence)
             best = std::move(reading);
     }
 };
@@ -190,12 +192,13 @@ TesseractTextRecognizer::TesseractTextRecognizer(std::vector<QStringList> langua
 
 std::expected<std::vector<TextObservation>, QString> TesseractTextRecognizer::recognize(const QImage& picture)
 {
-    const auto giveMemoryBack = qScopeGuard([] {
-        tesseract::TessBaseAPI::ClearPersistentCache();
-        malloc_trim(0);
+    const auto tesseract = loadedModule();
+    if (!tesseract)
+        return std::unexpected(tesseract.error());
+    const auto giveMemoryBack = qScopeGuard([&] {
+        (*tesseract)->giveMemoryBack();
+        giveFreedMemoryBack();
     });
-    // Tesseract's helper threads gain little, and spin for seconds when the machine is busy.
-    omp_set_max_active_levels(0);
 
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     std::vector<Line> lines;
@@ -206,15 +209,15 @@ std::expected<std::vector<TextObservation>, QString> TesseractTextRecognizer::re
     for (const QStringList& languages : m_languageGroups) {
         if (anyLoaded && std::ranges::none_of(lines, &Line::needsAnotherReading))
             break;
-        const std::unique_ptr<tesseract::TessBaseAPI> engine = loadEngine(languages);
+        const std::unique_ptr<module::Engine> engine = loadEngine(**tesseract, languages);
         if (!engine)
             continue;
         for (Line& line : lines) {
             if (!anyLoaded || line.needsAnotherReading())
-                line.readWith(*engine, tesseract::PSM_SINGLE_LINE);
+                line.readWith(*engine, module::Layout::singleLine);
             // Lines that touch, or that share an icon, were found as one.
             if (line.isWide && line.best.confidence < leastConfidence)
-                line.readWith(*engine, tesseract::PSM_SINGLE_BLOCK);
+                line.readWith(*engine, module::Layout::block);
         }
         anyLoaded = true;
     }

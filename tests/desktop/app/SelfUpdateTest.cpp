@@ -60,7 +60,8 @@ struct SelfUpdate : WholeProgram {
     void package(const QString& version) const
     {
         outputOf(programPath("tavelin-packager"),
-                 {"--key", scratch.filePath("key.pem"), "--program", programPath("tavelin"), "--resources",
+                 {"--key", scratch.filePath("key.pem"), "--program", programPath("tavelin"), "--modules",
+                  QFileInfo(programPath("tavelin")).dir().filePath("../lib/tavelin"), "--resources",
                   repositoryPath("packaging"), "--output", scratch.path(), "--app-version", version, "--info",
                   "ORVEL_WEB_URL=" + site.address()});
     }

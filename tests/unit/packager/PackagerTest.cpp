@@ -30,9 +30,12 @@ struct PackagerTest : testing::Test {
 TEST_F(PackagerTest, AnInstalledReleaseAcceptsTheNextOne)
 {
     const QString site = root.filePath("site");
+    const QString modules = root.filePath("modules");
+    ASSERT_TRUE(QDir().mkpath(modules));
+    ASSERT_TRUE(writePrivateFile(modules + "/reader.so", "module"));
     ASSERT_EQ(package(applications, {"--app-version=1.0", "--info=ORVEL_WEB_URL=https://example.com"}), 0);
     ASSERT_EQ(package(site, {"--app-version=1.1"}), 0);
-    ASSERT_EQ(package(site, {"--app-version=1.2", "--build=7"}), 0);
+    ASSERT_EQ(package(site, {"--app-version=1.2", "--build=7", "--modules", modules}), 0);
 
     const auto running = BuildValues::load(applications + "/Tavelin.app/Contents/bin/tavelin");
     const auto manifest =
@@ -48,8 +51,9 @@ TEST_F(PackagerTest, AnInstalledReleaseAcceptsTheNextOne)
     const QString program = staged->appPath + "/Contents/bin/tavelin";
     EXPECT_EQ(QProcess::execute(program), 0);
     EXPECT_EQ(BuildValues::load(program).info("CFBundleVersion"), "7");
-    for (const char* path :
-         {"", "/bin/tavelin", "/Info.json", "/Resources/com.orvel.tavelin.desktop", "/Resources/com.orvel.tavelin.svg"})
+    EXPECT_EQ(readFile(staged->appPath + "/Contents/lib/tavelin/reader.so"), "module");
+    for (const char* path : {"", "/bin/tavelin", "/lib/tavelin/reader.so", "/Info.json",
+                             "/Resources/com.orvel.tavelin.desktop", "/Resources/com.orvel.tavelin.svg"})
         EXPECT_TRUE(QFile::permissions(staged->appPath + "/Contents" + path).testFlag(QFile::ReadOther)) << path;
 }
 
@@ -57,7 +61,8 @@ TEST_F(PackagerTest, BadInputLeavesTheEarlierReleaseWhole)
 {
     ASSERT_EQ(package(applications, {"--app-version=1.0"}), 0);
     const QByteArray manifest = readFile(applications + "/latest.yml").value();
-    for (const char* option : {"--key=/dev/null", "--program=/missing", "--app-version=../2", "--info=nonsense"}) {
+    for (const char* option :
+         {"--key=/dev/null", "--program=/missing", "--modules=/missing", "--app-version=../2", "--info=nonsense"}) {
         EXPECT_EQ(package(applications, {"--app-version=2.0", option}), 1) << option;
         EXPECT_EQ(readFile(applications + "/latest.yml"), manifest);
         EXPECT_TRUE(signingIdentity(applications + "/Tavelin.app"));
