@@ -1,6 +1,7 @@
 // What the whole program costs to start and to keep while it waits, each beside a bare Qt program in the tray that is
 // measured in the same run.
 #include "base/Files.h"
+#include "base/Format.h"
 #include "bench/support/Measuring.h"
 #include "support/app/WholeProgram.h"
 #include "support/audio/Speech.h"
@@ -61,26 +62,37 @@ TEST_F(Footprint, StartAndIdle)
                    .floor = median(bare),
                    .target = 3});
 
-    // Each alone, because two programs on the same libraries share their pages, and each would count only half.
-    launch();
-    closeControlPanel();
-    QTest::qWait(settlingMs);
-    const double ourSize = proportionalSetSizeAsOnlyQtProgram(app->id()).value_or(0);
-    const std::map<QString, qint64> before = contextSwitchesByThread(app->id());
-    QTest::qWait(countingMs);
+    // Each alone, because two programs on the same libraries share their pages, and each would count only half. A
+    // page of Chinese draws with a far larger font.
+    std::map<QString, double> ourSizes;
     qint64 wakeUps = 0;
-    for (const auto& [thread, count] : contextSwitchesByThread(app->id()))
-        wakeUps += count - (before.contains(thread) ? before.at(thread) : 0);
-    quit();
+    for (const QString language : {"简体中文", "English"}) {
+        prefer([&](UserPreferences& stored) { stored.interfaceLanguage = language; });
+        launch();
+        closeControlPanel();
+        QTest::qWait(settlingMs);
+        ourSizes[language] = proportionalSetSizeAsOnlyQtProgram(app->id()).value_or(0);
+        if (language == "English") {
+            const std::map<QString, qint64> before = contextSwitchesByThread(app->id());
+            QTest::qWait(countingMs);
+            for (const auto& [thread, count] : contextSwitchesByThread(app->id()))
+                wakeUps += count - (before.contains(thread) ? before.at(thread) : 0);
+        }
+        quit();
+    }
 
     AppProcess floor(environment, {}, programPath("bare-tray"));
     ASSERT_TRUE(floor.prints("ready"));
     QTest::qWait(settlingMs);
-    bench::report({.name = "Idle, control panel closed: PSS, Qt counted whole (floor: bare Qt tray)",
-                   .value = ourSize,
-                   .unit = "MiB",
-                   .floor = proportionalSetSizeAsOnlyQtProgram(floor.id()).value_or(0),
-                   .target = 2.5});
+    const double floorSize = proportionalSetSizeAsOnlyQtProgram(floor.id()).value_or(0);
+    for (const auto& [language, size] : ourSizes) {
+        bench::report({.name = format("Idle, panel closed, in {}: PSS, Qt counted whole (floor: bare Qt tray)",
+                                      language == "English" ? "English" : "Chinese"),
+                       .value = size,
+                       .unit = "MiB",
+                       .floor = floorSize,
+                       .target = 2.5});
+    }
     bench::report({.name = "Idle with the control panel closed, wake-ups",
                    .value = static_cast<double>(wakeUps) / (countingMs / 1000.0),
                    .unit = "/s",

@@ -10,6 +10,7 @@
 #include "panel/ControlPanelWindowController.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/AllocatorTuning.h"
+#include "platform/linux/FontMemory.h"
 #include "settings/SettingsView.h"
 
 #include <QWidget>
@@ -31,6 +32,13 @@ View pageView(PanelPage page, ControlPanelViewModel& model)
     case PanelPage::account: return AccountView(model);
     }
     std::unreachable();
+}
+
+/// Once a window is gone, with all it laid out and the faces it drew with.
+void giveWindowMemoryBack()
+{
+    releaseFontMemory();
+    giveFreedMemoryBack();
 }
 
 } // namespace
@@ -67,7 +75,7 @@ void AppWindows::controlPanelClosed()
             return;
         m_controlPanelPlace = m_controlPanel->window().saveGeometry();
         m_controlPanel.reset();
-        giveFreedMemoryBack();
+        giveWindowMemoryBack();
     }));
 }
 
@@ -120,7 +128,7 @@ void AppWindows::onboardingClosed()
     // The wizard's own code is still running.
     m_model.services.scheduler.post(m_lifetime.guard([this] {
         m_onboarding.reset();
-        giveFreedMemoryBack();
+        giveWindowMemoryBack();
     }));
 }
 

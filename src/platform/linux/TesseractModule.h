@@ -26,6 +26,7 @@ struct GreyImage {
 struct ReadLine {
     std::string text; ///< UTF-8, as Tesseract spaced it.
     int left = 0, top = 0, right = 0, bottom = 0;
+    /// Where the line has words.
     int baselineStartY = 0, baselineEndY = 0;
     float rowHeight = 0, descenders = 0, ascenders = 0;
 };
