@@ -1,7 +1,6 @@
 // What the whole program costs to start and to keep while it waits, each beside a bare Qt program in the tray that is
 // measured in the same run.
 #include "base/Files.h"
-#include "base/Format.h"
 #include "bench/support/Measuring.h"
 #include "support/app/WholeProgram.h"
 #include "support/audio/Speech.h"
@@ -12,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
 
 namespace tavelin::test {
 namespace {
@@ -63,16 +64,22 @@ TEST_F(Footprint, StartAndIdle)
                    .target = 3});
 
     // Each alone, because two programs on the same libraries share their pages, and each would count only half. A
-    // page of Chinese draws with a far larger font.
-    std::map<QString, double> ourSizes;
+    // page of Chinese draws with a far larger font. The wake-ups are counted in the first.
+    struct Idle {
+        QString language;
+        QString figure;
+        double size = 0;
+    };
+    std::array<Idle, 2> idle{{{"English", "Idle, control panel closed: PSS, Qt counted whole (floor: bare Qt tray)"},
+                              {"简体中文", "Idle, the same in Chinese (floor: bare Qt tray)"}}};
     qint64 wakeUps = 0;
-    for (const QString language : {"简体中文", "English"}) {
-        prefer([&](UserPreferences& stored) { stored.interfaceLanguage = language; });
+    for (Idle& run : idle) {
+        prefer([&](UserPreferences& stored) { stored.interfaceLanguage = run.language; });
         launch();
         closeControlPanel();
         QTest::qWait(settlingMs);
-        ourSizes[language] = proportionalSetSizeAsOnlyQtProgram(app->id()).value_or(0);
-        if (language == "English") {
+        run.size = proportionalSetSizeAsOnlyQtProgram(app->id()).value_or(0);
+        if (&run == &idle.front()) {
             const std::map<QString, qint64> before = contextSwitchesByThread(app->id());
             QTest::qWait(countingMs);
             for (const auto& [thread, count] : contextSwitchesByThread(app->id()))
@@ -85,14 +92,8 @@ TEST_F(Footprint, StartAndIdle)
     ASSERT_TRUE(floor.prints("ready"));
     QTest::qWait(settlingMs);
     const double floorSize = proportionalSetSizeAsOnlyQtProgram(floor.id()).value_or(0);
-    for (const auto& [language, size] : ourSizes) {
-        bench::report({.name = format("Idle, panel closed, in {}: PSS, Qt counted whole (floor: bare Qt tray)",
-                                      language == "English" ? "English" : "Chinese"),
-                       .value = size,
-                       .unit = "MiB",
-                       .floor = floorSize,
-                       .target = 2.5});
-    }
+    for (const Idle& run : idle)
+        bench::report({.name = run.figure, .value = run.size, .unit = "MiB", .floor = floorSize, .target = 2.5});
     bench::report({.name = "Idle with the control panel closed, wake-ups",
                    .value = static_cast<double>(wakeUps) / (countingMs / 1000.0),
                    .unit = "/s",

@@ -12,6 +12,7 @@
 #include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/FontMemory.h"
 #include "settings/SettingsView.h"
+#include "uikit/TextBlock.h"
 
 #include <QWidget>
 
@@ -34,10 +35,10 @@ View pageView(PanelPage page, ControlPanelViewModel& model)
     std::unreachable();
 }
 
-/// Once a window is gone, with all it laid out and the faces it drew with.
+/// Once the last window is gone, with all it laid out and the faces it drew with.
 void giveWindowMemoryBack()
 {
-    releaseFontMemory();
+    releaseFontMemory(widgetFont(DesignTokens::field).family());
     giveFreedMemoryBack();
 }
 
@@ -128,7 +129,8 @@ void AppWindows::onboardingClosed()
     // The wizard's own code is still running.
     m_model.services.scheduler.post(m_lifetime.guard([this] {
         m_onboarding.reset();
-        giveWindowMemoryBack();
+        // The control panel has taken its place, and draws with the same faces.
+        giveFreedMemoryBack();
     }));
 }
 

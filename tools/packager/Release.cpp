@@ -21,6 +21,8 @@ namespace {
 
 constexpr auto bundleName = "Tavelin.app";
 constexpr auto manifestName = "latest.yml";
+/// Where the program looks for its modules, beside its own folder.
+const QString modulesFolder = "Contents/lib/tavelin/";
 
 [[noreturn]] void fail(const QString& subject, const QString& reason)
 {
@@ -48,13 +50,11 @@ void makeBundle(const Release& release, const QDir& bundle)
 {
     write(bundle.filePath("Contents/Info.json"), json::encode(release.information));
     write(bundle.filePath("Contents/bin/tavelin"), contentsOf(release.programPath), executableMode);
-    if (!release.modulesFolder.isEmpty()) {
-        const QDir modules(release.modulesFolder);
-        if (!modules.exists())
-            fail(release.modulesFolder, "no such folder");
-        for (const QString& name : modules.entryList(QDir::Files))
-            write(bundle.filePath("Contents/lib/tavelin/" + name), contentsOf(modules.filePath(name)));
-    }
+    const QStringList modules = QDir(release.modulesFolder).entryList(QDir::Files);
+    if (modules.isEmpty())
+        fail(release.modulesFolder, "no modules there");
+    for (const QString& name : modules)
+        write(bundle.filePath(modulesFolder + name), contentsOf(release.modulesFolder + '/' + name));
     for (const char* extension : {"desktop", "svg"}) {
         const QString name = format("{}.{}", releaseBundleIdentifier, extension);
         write(bundle.filePath("Contents/Resources/" + name), contentsOf(release.resourcesFolder + '/' + name));

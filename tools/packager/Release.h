@@ -10,7 +10,7 @@ namespace tavelin::packager {
 struct Release {
     QString programPath;
     QString resourcesFolder; ///< Holds the desktop file and the icon.
-    /// The modules that the program loads as it needs them, which go to lib/tavelin beside its folder. Optional.
+    /// The modules that the program loads as it needs them, which go to lib/tavelin beside its folder.
     QString modulesFolder;
     QString keyPath;
     /// The information file; it must name the version and the bundle's identifier.

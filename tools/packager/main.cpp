@@ -33,7 +33,7 @@ void run()
         {"key", "The Ed25519 private key, in PEM form.", "FILE"},
         {"program", "The built application.", "FILE"},
         {"resources", "The folder of the desktop file and the icon.", "DIR"},
-        {"modules", "The folder of the modules that the program loads, if it has any.", "DIR"},
+        {"modules", "The folder of the modules that the program loads.", "DIR"},
         {"output", "The folder for the results.", "DIR"},
         {"app-version", "The version; the project's by default.", "VERSION", currentAppVersion(defaults)},
         {"build", "The build number.", "N", "1"},
@@ -44,7 +44,7 @@ void run()
 
     packager::Release release{.programPath = required(parser, "program"),
                               .resourcesFolder = required(parser, "resources"),
-                              .modulesFolder = parser.value("modules"),
+                              .modulesFolder = required(parser, "modules"),
                               .keyPath = required(parser, "key"),
                               .information = defaults.information};
     release.information["CFBundleShortVersionString"] = required(parser, "app-version");

@@ -1,17 +1,17 @@
 #include "platform/linux/FontMemory.h"
 
+#include "base/Files.h"
 #include "base/Log.h"
 
 #include <QFile>
-#include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace tavelin {
@@ -22,8 +22,11 @@ constexpr Logger log{"FontMemory"};
 struct Mapping {
     quintptr start = 0;
     quintptr end = 0;
-    bool isFont = false;
-    bool holdsOwnData = true;
+    bool isReadOnlyFont = false;
+    /// Of the pages copied on a write, which the file does not hold: those in memory and those in swap.
+    std::optional<qint64> copiedKibibytes, swappedKibibytes;
+
+    bool canBeReadBackFromItsFile() const { return isReadOnlyFont && copiedKibibytes == 0 && swappedKibibytes == 0; }
 };
 
 bool isFontFile(const QByteArray& path)
@@ -37,25 +40,25 @@ bool isFontFile(const QByteArray& path)
 /// on with lines such as "Anonymous:  0 kB".
 std::vector<Mapping> mappingsOfThisProcess()
 {
-    QFile details("/proc/self/smaps");
-    if (!details.open(QFile::ReadOnly)) {
-        log("cannot read {}: {}", details.fileName(), details.errorString());
+    const auto details = readFile("/proc/self/smaps");
+    if (!details) {
+        log("cannot read the process's mappings: {}", details.error());
         return {};
     }
     std::vector<Mapping> mappings;
-    for (const QByteArray& line : details.readAll().split('\n')) {
+    for (const QByteArray& line : details->split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         const QList<QByteArray> range = fields.value(0).split('-');
+        bool startRead = false, endRead = false;
         if (range.size() == 2 && fields.size() >= 5) {
-            bool startRead = false, endRead = false;
-            Mapping mapping{.start = range[0].toULongLong(&startRead, 16), .end = range[1].toULongLong(&endRead, 16)};
-            // Only a mapping that cannot be written can be read back from its file as it was.
-            mapping.isFont = startRead && endRead && fields[1].startsWith("r-") && fields.size() >= 6
+            mappings.push_back(
+                {.start = range[0].toULongLong(&startRead, 16), .end = range[1].toULongLong(&endRead, 16)});
+            mappings.back().isReadOnlyFont = startRead && endRead && fields[1].startsWith("r-") && fields.size() >= 6
                 && isFontFile(fields.mid(5).join(' '));
-            mappings.push_back(mapping);
         } else if (!mappings.empty() && fields.value(0) == "Anonymous:") {
-            // Pages copied on a write would be lost; a read-only font never has any.
-            mappings.back().holdsOwnData = fields.value(1) != "0";
+            mappings.back().copiedKibibytes = fields.value(1).toLongLong();
+        } else if (!mappings.empty() && fields.value(0) == "Swap:") {
+            mappings.back().swappedKibibytes = fields.value(1).toLongLong();
         }
     }
     return mappings;
@@ -64,9 +67,8 @@ std::vector<Mapping> mappingsOfThisProcess()
 /// The file that the system's font configuration gives for the family; empty when there is none.
 QString fileOfFamily(const QString& family)
 {
-    FcPattern* const pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    if (!pattern)
-        return {};
+    FcPattern* const pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -83,12 +85,16 @@ QString fileOfFamily(const QString& family)
 
 /// Qt lets go of its faces only when the fonts that it knows of change, as they do when an application's own font is
 /// taken away again. The font database is read again at once, while nothing waits for text.
-void emptyQtFontCache()
+void emptyQtFontCache(const QString& family)
 {
-    const QString file = fileOfFamily(QGuiApplication::font().family());
-    const int font = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    const QString file = fileOfFamily(family);
+    if (file.isEmpty()) {
+        log("no font file for the family \"{}\"", family);
+        return;
+    }
+    const int font = QFontDatabase::addApplicationFont(file);
     if (font < 0) {
-        log("no font to let Qt go of its faces with");
+        log("cannot add the font {}", file);
         return;
     }
     QFontDatabase::removeApplicationFont(font);
@@ -97,18 +103,17 @@ void emptyQtFontCache()
 
 } // namespace
 
-void releaseFontMemory()
+void releaseFontMemory(const QString& family)
 {
-    emptyQtFontCache();
+    emptyQtFontCache(family);
     releaseFontPages();
 }
 
 void releaseFontPages()
 {
     for (const Mapping& mapping : mappingsOfThisProcess()) {
-        if (!mapping.isFont || mapping.holdsOwnData)
+        if (!mapping.canBeReadBackFromItsFile())
             continue;
-        // NOLINTNEXTLINE(performance-no-int-to-ptr): the address is the kernel's, of a mapping of ours.
         if (madvise(reinterpret_cast<void*>(mapping.start), mapping.end - mapping.start, MADV_DONTNEED) != 0)
             log("cannot release the pages of a font: {}", std::strerror(errno));
     }

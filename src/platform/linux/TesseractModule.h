@@ -26,7 +26,7 @@ struct GreyImage {
 struct ReadLine {
     std::string text; ///< UTF-8, as Tesseract spaced it.
     int left = 0, top = 0, right = 0, bottom = 0;
-    /// Where the line has words.
+    /// These and the row's measures only where the line has words, zero otherwise.
     int baselineStartY = 0, baselineEndY = 0;
     float rowHeight = 0, descenders = 0, ascenders = 0;
 };

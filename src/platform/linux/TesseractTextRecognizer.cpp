@@ -7,7 +7,6 @@
 #include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/TesseractModule.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -15,7 +14,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <span>
 
@@ -136,19 +137,26 @@ Reading read(module::Engine& engine, const Strip& strip, module::Layout layout)
 }
 
 /// Loaded with the first picture and kept, since Tesseract's threads outlive what they were doing.
-std::expected<const module::Interface*, QString> loadedModule()
+std::expected<const module::Interface*, QString> loadedModule(const QString& programFolder)
 {
-    static const auto loaded = []() -> std::expected<const module::Interface*, QString> {
-        const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(module::relativePath);
+    using Loading = std::expected<const module::Interface*, QString>;
+    static std::mutex mutex;
+    static std::map<QString, Loading> loaded;
+    const std::lock_guard lock(mutex);
+    if (const auto found = loaded.find(programFolder); found != loaded.end())
+        return found->second;
+
+    const QString path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(module::relativePath));
+    const auto load = [&]() -> Loading {
         void* const library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return std::unexpected(format("the text reader cannot be loaded: {}", dlerror()));
         const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(library, module::entryPointName));
         if (!entry)
-            return std::unexpected(format("{} offers no entry point", path));
+            return std::unexpected(format("the text reader cannot be loaded: {}", dlerror()));
         return entry();
-    }();
-    return loaded;
+    };
+    return loaded.emplace(programFolder, load()).first->second;
 }
 
 /// Null when none of the languages is installed.
@@ -185,14 +193,15 @@ struct Line {
 
 } // namespace
 
-TesseractTextRecognizer::TesseractTextRecognizer(std::vector<QStringList> languageGroups)
+TesseractTextRecognizer::TesseractTextRecognizer(std::vector<QStringList> languageGroups, QString programFolder)
     : m_languageGroups(std::move(languageGroups))
+    , m_programFolder(std::move(programFolder))
 {
 }
 
 std::expected<std::vector<TextObservation>, QString> TesseractTextRecognizer::recognize(const QImage& picture)
 {
-    const auto tesseract = loadedModule();
+    const auto tesseract = loadedModule(m_programFolder);
     if (!tesseract)
         return std::unexpected(tesseract.error());
     const auto giveMemoryBack = qScopeGuard([&] {

@@ -81,7 +81,7 @@ TEST(Recognition, ARowWithoutTallLettersIsAsHighAsItsNeighbour)
     EXPECT_NEAR(rows->at(1).bounds.height() / rows->at(0).bounds.height(), 1, 0.2);
 }
 
-TEST(Recognition, APictureWithoutTextIsEmptyButMissingLanguageDataIsAnError)
+TEST(Recognition, APictureWithoutTextIsEmptyButMissingLanguageDataOrReaderIsAnError)
 {
     EXPECT_THAT(blocksIn(pageOfLines({""})), testing::IsEmpty());
     EXPECT_THAT(blocksIn(pageOfLines({""}).copy(0, 0, 1, 1)), testing::IsEmpty());
@@ -94,6 +94,11 @@ TEST(Recognition, APictureWithoutTextIsEmptyButMissingLanguageDataIsAnError)
         TesseractTextRecognizer({QStringList{"absent"}, QStringList{"missing", "eng"}}).recognize(page);
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->at(0).text, "Hello world");
+
+    const auto withoutReader = TesseractTextRecognizer({QStringList{"eng"}}, "/nonexistent/bin").recognize(page);
+    ASSERT_FALSE(withoutReader);
+    EXPECT_THAT(withoutReader.error().toStdString(),
+                testing::HasSubstr("/nonexistent/lib/tavelin/tesseract-reader.so"));
 }
 
 } // namespace

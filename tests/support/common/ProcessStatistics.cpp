@@ -17,6 +17,13 @@ double kibibytes(const QByteArray& line)
     return line.sliced(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble();
 }
 
+/// In smaps each mapping begins with a line of its addresses and file, and goes on with lines such as "Rss: 12 kB".
+bool beginsMapping(const QByteArray& line)
+{
+    const QByteArray first = line.left(line.indexOf(' '));
+    return first.contains('-') && !first.contains(':');
+}
+
 std::optional<double> summaryLine(ProcessID process, const QByteArray& name)
 {
     const QByteArray summary = readFile(format("/proc/{}/smaps_rollup", process)).value_or("");
@@ -39,17 +46,28 @@ std::optional<double> proportionalSetSizeAsOnlyQtProgram(ProcessID process)
     const auto details = readFile(format("/proc/{}/smaps", process));
     if (!details)
         return std::nullopt;
-    // Each mapping begins with a line of its addresses and file, and goes on with lines such as "Rss: 12 kB".
     bool isQt = false;
     double total = 0;
     for (const QByteArray& line : details->split('\n')) {
-        const QByteArray first = line.left(line.indexOf(' '));
-        if (first.contains('-') && !first.contains(':'))
+        if (beginsMapping(line))
             isQt = line.contains("/libQt6");
         else if (line.startsWith(isQt ? "Rss:" : "Pss:"))
             total += kibibytes(line);
     }
     return total / kibibytesPerMebibyte;
+}
+
+std::optional<qint64> residentKibibytesOfMapping(const void* address)
+{
+    const QByteArray start = QByteArray::number(reinterpret_cast<quintptr>(address), 16) + '-';
+    bool isIt = false;
+    for (const QByteArray& line : readFile("/proc/self/smaps").value_or("").split('\n')) {
+        if (beginsMapping(line))
+            isIt = line.startsWith(start);
+        else if (isIt && line.startsWith("Rss:"))
+            return static_cast<qint64>(kibibytes(line));
+    }
+    return std::nullopt;
 }
 
 std::optional<double> anonymousSetSize(ProcessID process)

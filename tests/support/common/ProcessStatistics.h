@@ -19,6 +19,9 @@ std::optional<double> proportionalSetSizeAsOnlyQtProgram(ProcessID process);
 /// programs that happen to share its libraries and fonts, so a leak shows in it alone.
 std::optional<double> anonymousSetSize(ProcessID process);
 
+/// What of this process's own mapping that begins at `address` is in memory, in KiB.
+std::optional<qint64> residentKibibytesOfMapping(const void* address);
+
 /// How often each of its threads has given up the processor so far, by thread. Each sleep ends in a wake-up, so the
 /// growth of these counts over a while is the number of times it woke.
 std::map<QString, qint64> contextSwitchesByThread(ProcessID process);

@@ -1,37 +1,25 @@
 #include "platform/linux/FontMemory.h"
 #include "base/Files.h"
+#include "support/common/ProcessStatistics.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
-#include <cctype>
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
 namespace tavelin::test {
 namespace {
 
 constexpr qsizetype pageBytes = 4096;
 constexpr qsizetype fileBytes = 64 * pageBytes;
-
-/// What of the mapping at `address` is in the process's memory. Each mapping begins with a line of its addresses in
-/// small hexadecimal letters and goes on with lines such as "Rss: 256 kB".
-qsizetype residentKibibytes(const void* address)
-{
-    const QByteArray start = QByteArray::number(reinterpret_cast<quintptr>(address), 16) + '-';
-    bool isOurs = false;
-    for (const QByteArray& line : readFile("/proc/self/smaps").value().split('\n')) {
-        if (!line.isEmpty() && (std::isdigit(line.front()) || (line.front() >= 'a' && line.front() <= 'f')))
-            isOurs = line.startsWith(start);
-        else if (isOurs && line.startsWith("Rss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
+const QFont chinese("Noto Sans CJK SC", 24);
 
 /// The font files that the process has mapped.
 std::set<QByteArray> mappedFontFiles()
@@ -45,19 +33,26 @@ std::set<QByteArray> mappedFontFiles()
     return files;
 }
 
+/// A file of a font's name, mapped as FreeType maps fonts, with every page read.
 struct MappedFont {
     QByteArray contents;
     uchar* pages = nullptr;
 
+    /// With `copyOnWrite`, its first page is written before the mapping is made read-only, so that it holds data of its
+    /// own.
     MappedFont(const QString& path, bool copyOnWrite)
     {
         for (qsizetype i = 0; i < fileBytes; ++i)
             contents.append(static_cast<char>(i * 7 % 251));
         writePrivateFile(path, contents).value();
         QFile file(path);
-        file.open(QFile::ReadOnly);
-        pages = static_cast<uchar*>(
-            mmap(nullptr, fileBytes, PROT_READ | (copyOnWrite ? PROT_WRITE : 0), MAP_PRIVATE, file.handle(), 0));
+        if (!file.open(QFile::ReadOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        void* const mapped =
+            mmap(nullptr, fileBytes, PROT_READ | (copyOnWrite ? PROT_WRITE : 0), MAP_PRIVATE, file.handle(), 0);
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error(std::strerror(errno));
+        pages = static_cast<uchar*>(mapped);
         if (copyOnWrite) {
             pages[0] = 'w';
             mprotect(pages, fileBytes, PROT_READ);
@@ -74,15 +69,17 @@ TEST(FontMemory, FontPagesLeaveTheProcessAndReadBackAsTheyWereUnlessAWriteWouldB
 {
     QTemporaryDir folder;
     const MappedFont font(folder.filePath("Face.ttf"), false);
+    const MappedFont spaced(folder.filePath("Face Name.OTF"), false);
     const MappedFont written(folder.filePath("Written.otf"), true);
     const MappedFont other(folder.filePath("data.bin"), false);
-    for (const MappedFont* mapping : {&font, &written, &other})
-        ASSERT_EQ(residentKibibytes(mapping->pages), fileBytes / 1024);
+    for (const MappedFont* mapping : {&font, &spaced, &written, &other})
+        ASSERT_EQ(residentKibibytesOfMapping(mapping->pages), fileBytes / 1024);
 
     releaseFontPages();
-    EXPECT_EQ(residentKibibytes(font.pages), 0);
-    EXPECT_EQ(residentKibibytes(written.pages), fileBytes / 1024);
-    EXPECT_EQ(residentKibibytes(other.pages), fileBytes / 1024);
+    EXPECT_EQ(residentKibibytesOfMapping(font.pages), 0);
+    EXPECT_EQ(residentKibibytesOfMapping(spaced.pages), 0);
+    EXPECT_EQ(residentKibibytesOfMapping(written.pages), fileBytes / 1024);
+    EXPECT_EQ(residentKibibytesOfMapping(other.pages), fileBytes / 1024);
 
     EXPECT_EQ(std::memcmp(font.pages, font.contents.constData(), fileBytes), 0);
     EXPECT_EQ(written.pages[0], 'w');
@@ -91,22 +88,37 @@ TEST(FontMemory, FontPagesLeaveTheProcessAndReadBackAsTheyWereUnlessAWriteWouldB
 TEST(FontMemory, QtLetsGoOfTheFacesThatNothingDrawsWithAnyMore)
 {
     const std::set<QByteArray> before = mappedFontFiles();
+    QImage page(600, 80, QImage::Format_ARGB32);
     {
-        QImage page(600, 80, QImage::Format_ARGB32);
         QPainter painter(&page);
-        painter.setFont(QFont("Noto Sans CJK SC", 24));
+        painter.setFont(chinese);
         painter.drawText(10, 50, "说出来，落笔成文。Speak, and it is written.");
     }
     ASSERT_GT(mappedFontFiles().size(), before.size());
 
-    releaseFontMemory();
+    releaseFontMemory("Inter");
     EXPECT_EQ(mappedFontFiles(), before);
+}
 
-    QImage again(600, 80, QImage::Format_ARGB32);
-    QPainter painter(&again);
-    painter.setFont(QFont("Noto Sans CJK SC", 24));
-    painter.drawText(10, 50, "说出来");
-    EXPECT_GT(mappedFontFiles().size(), before.size());
+TEST(FontMemory, TextLaidOutBeforeIsDrawnAfterwardsWithItsOwnFace)
+{
+    QTextLayout layout("落笔成文", chinese);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+
+    releaseFontMemory("Inter");
+    QImage page(300, 80, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        layout.draw(&painter, {10, 10});
+    }
+    EXPECT_NE(page, [&] {
+        QImage blank(page.size(), page.format());
+        blank.fill(Qt::white);
+        return blank;
+    }());
 }
 
 } // namespace

@@ -18,8 +18,8 @@ ReadLine lineAt(const tesseract::ResultIterator& line)
     const std::unique_ptr<char[]> text(line.GetUTF8Text(tesseract::RIL_TEXTLINE));
     read.text = text ? text.get() : "";
     line.BoundingBox(tesseract::RIL_TEXTLINE, &read.left, &read.top, &read.right, &read.bottom);
-    // A line without words has no row, and Tesseract would read the attributes of none.
-    if (line.Empty(tesseract::RIL_WORD) || read.text.find_first_not_of(" \n") == std::string::npos)
+    // A line without words has no row, and Tesseract would read the measures of none.
+    if (line.Empty(tesseract::RIL_WORD))
         return read;
     int startX = 0, endX = 0;
     read.baselineStartY = read.baselineEndY = read.bottom;
