@@ -10,7 +10,7 @@ constexpr Logger log{"TextInserter"};
 
 /// A busy application fetches the text late, and one without a text field never does.
 constexpr Seconds fetchTimeout = 3s;
-/// Browsers fetch twice.
+/// Browsers fetch twice, the second time as late as they are busy.
 constexpr Seconds fetchGrace = 100ms;
 /// What accessibility reports may trail the field itself.
 constexpr Seconds recheckDelay = 150ms;
@@ -76,14 +76,19 @@ void Paste::noteFetch(ProcessID process)
     if (process != m_target.app.process)
         return;
     m_fetchedByTarget = true;
-    if (m_keySent)
+    // Once the field is being watched, a later fetch needs no other wait.
+    if (m_keySent && !m_verifying)
         awaitLastFetch();
 }
 
 void Paste::awaitLastFetch()
 {
     m_timer = m_scheduler.after(m_fetchedByTarget ? fetchGrace : fetchTimeout, [this] {
-        giveBack();
+        // Where the field can be read, the text stays lent until it is seen to arrive, however late a busy browser
+        // fetches it again. Given back at once, the user's own clipboard would be pasted in its place.
+        if (!m_fetchedByTarget || !m_target.element || !m_target.element->value)
+            giveBack();
+        m_verifying = true;
         verify(maximumChecks);
     });
 }

@@ -38,6 +38,7 @@ private:
     bool m_keySent = false;
     bool m_fetchedByTarget = false;
     bool m_fetchedByAnyone = false;
+    bool m_verifying = false;
     Cancellable m_timer;
     Lifetime m_loanLifetime;
     Lifetime m_lifetime;

@@ -108,6 +108,20 @@ TEST_F(Services, TheClipboardWaitsForTheTargetButNotForever)
     EXPECT_EQ(desktop.clipboard.text(), "mine");
 }
 
+TEST_F(Services, ABrowserThatFetchesAgainLateStillGetsTheText)
+{
+    desktop.pasteResponse = PasteResponse::ignore;
+    paste("twice");
+    scheduler.advance(0s);
+    desktop.clipboard.fetch(FakeDesktop::appProcess);
+    scheduler.advance(400ms);
+    desktop.takePaste(desktop.clipboard);
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(desktop.field().value, "twice");
+    EXPECT_THAT(results, ElementsAre(true));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
 TEST_F(Services, OverlappingPastesAndCopiesTakeTurns)
 {
     paste("one ");
