@@ -133,6 +133,11 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     // A clipboard manager that takes our text over has not changed it.
     const auto again = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
     copyFromOutside("ours");
+    // Both hold the same text, so only the owner tells that the other program has taken it.
+    ASSERT_TRUE(waitUntil([&] {
+        return resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner
+            != QCoreApplication::applicationPid();
+    }));
     clipboard.restore(saved.items, again.value());
     expectClipboard("old");
 }
