@@ -35,7 +35,7 @@ View pageView(PanelPage page, ControlPanelViewModel& model)
     std::unreachable();
 }
 
-/// Once the last window is gone, with all it laid out and the faces it drew with.
+/// Once the control panel is gone, with all it laid out and the faces it drew with. Other windows keep theirs.
 void giveWindowMemoryBack()
 {
     releaseFontMemory(widgetFont(DesignTokens::field).family());
