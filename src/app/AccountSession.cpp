@@ -67,7 +67,11 @@ void AccountSession::signedInFromBrowser()
 
 void AccountSession::fetchProfile()
 {
-    m_model.services.profile.fetchProfile(m_lifetime.guard([this](const ProfileResult&) { showAccount(); }));
+    // Whatever came of the fetch, the views that follow the account hear of it, also when nothing changed.
+    m_model.services.profile.fetchProfile(m_lifetime.guard([this](const ProfileResult&) {
+        showAccount();
+        m_model.refreshAuthState();
+    }));
 }
 
 void AccountSession::showAccount()

@@ -36,6 +36,10 @@ private:
     mutable std::vector<Binding*> m_readers;
 };
 
+/// When an assignment tells the dependants. `always` is for the rare refresh whose dependants are to hear of every
+/// attempt, though it may have changed nothing.
+enum class Notify { onChange, always };
+
 template <class T>
 class Observed {
 public:
@@ -51,11 +55,11 @@ public:
         return m_value;
     }
 
-    /// Notifies only on change. A value that cannot be compared always counts as changed.
-    void set(T value)
+    /// Notifies only on change, unless told otherwise. A value that cannot be compared always counts as changed.
+    void set(T value, Notify when = Notify::onChange)
     {
         if constexpr (std::equality_comparable<T>) {
-            if (m_value == value)
+            if (when == Notify::onChange && m_value == value)
                 return;
         }
         m_value = std::move(value);
@@ -63,11 +67,11 @@ public:
     }
 
     /// Edits a copy, then sets it.
-    void update(std::invocable<T&> auto edit)
+    void update(std::invocable<T&> auto edit, Notify when = Notify::onChange)
     {
         T edited = m_value;
         edit(edited);
-        set(std::move(edited));
+        set(std::move(edited), when);
     }
 
 private:

@@ -124,7 +124,9 @@ void ControlPanelViewModel::refreshState()
 
 void ControlPanelViewModel::refreshAuthState()
 {
-    state.update([this](OrvelUIState& shown) { shown.authState = services.store.authState(); });
+    // Its callers have just fetched the profile, or tried to: whatever came of it, the views that follow the state
+    // hear of it, also when the stored sign-in is as it was.
+    state.update([this](OrvelUIState& shown) { shown.authState = services.store.authState(); }, Notify::always);
 }
 
 QString ControlPanelViewModel::modelErrorBannerText() const

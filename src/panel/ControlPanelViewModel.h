@@ -68,7 +68,7 @@ public:
     void refreshOnShow();
     /// Has the engine look at the system again, and copies its state.
     void refreshState();
-    /// Takes the sign-in state from the store.
+    /// Takes the sign-in state from the store, and tells the followers of `state` even when that is unchanged.
     void refreshAuthState();
 
     /// Chinese in both interface languages.

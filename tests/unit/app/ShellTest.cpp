@@ -248,6 +248,25 @@ TEST_F(Shell, AnExpiredSessionIsRefreshedAndItsPlanShown)
     EXPECT_TRUE(state().authState.isPro());
 }
 
+TEST_F(Shell, AFailedProfileFetchStillTellsTheFollowersOfTheState)
+{
+    signIn();
+    QObject view;
+    int renders = 0;
+    observe(&view, [&] {
+        model.state();
+        ++renders;
+    });
+    account.restoreSession();
+    FakeURLSession::Exchange& fetch = request("profiles");
+    settle();
+    const int before = renders;
+    fetch.answer(500, R"({"message":"unavailable"})");
+    settle();
+    EXPECT_EQ(renders, before + 1);
+    EXPECT_TRUE(model.state().authState.isSignedIn());
+}
+
 TEST_F(Shell, TheQuickAddDialogTakesOneTermOfUpToEightyCharacters)
 {
     quickAdd("Acme", "Cancel");

@@ -100,6 +100,27 @@ TEST_F(ViewModelTest, SelectingTheAccountPageFetchesTheProfileOnlyWhenSignedIn)
     EXPECT_TRUE(model.state().authState.isPro());
 }
 
+TEST_F(ViewModelTest, EveryProfileFetchTellsTheFollowersOfTheState)
+{
+    signInAs(AccountPlan::free);
+    QObject view;
+    int renders = 0;
+    observe(&view, [&] {
+        model.state();
+        ++renders;
+    });
+    for (const auto& [status, body] : {std::pair{500, R"({"message":"unavailable"})"},
+                                       {200, R"([{"plan":"free","role":"user"}])"},
+                                       {200, R"([{"plan":"pro","role":"user"}])"}}) {
+        const int before = renders;
+        model.selectPage(PanelPage::account);
+        request("profiles").answer(status, body);
+        settle();
+        EXPECT_EQ(renders, before + 1) << status << body;
+    }
+    EXPECT_TRUE(model.state().authState.isPro());
+}
+
 TEST_F(ViewModelTest, BeingOfflineReachesTheEngineUnlessTheBackendIsLocal)
 {
     setOnline(false);
