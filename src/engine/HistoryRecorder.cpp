@@ -8,6 +8,8 @@
 #include "model/OrvelLocalStore.h"
 #include "model/TextHelpers.h"
 
+#include <algorithm>
+
 namespace tavelin {
 namespace {
 
@@ -68,7 +70,7 @@ QUuid HistoryRecorder::recordResult(const Dictation& dictation, const DictationR
     DictationHistoryItem item = makeDictationItem(dictation, result);
     item.inserted = dictation.shouldInsert;
     item.status = item.derivedStatus();
-    addWithRecording(item, dictation);
+    addThenAttachRecording(item, dictation);
     return item.id;
 }
 
@@ -138,35 +140,80 @@ DictationHistoryItem HistoryRecorder::makeUnfinishedItem(const Dictation& dictat
 
 Dictation HistoryRecorder::withArchivedSamples(Dictation dictation, const QUuid& itemID) const
 {
-    if (dictation.sampleCount() == 0 || !keepsRecordings())
+    if (!keepsRecording(dictation))
         return dictation;
     dictation.archivedSamples = ArchivedSamples{.itemID = itemID, .count = dictation.sampleCount()};
     dictation.samples = {};
     return dictation;
 }
 
-bool HistoryRecorder::keepsRecordings() const
+bool HistoryRecorder::keepsRecording(const Dictation& dictation) const
 {
-    return m_environment.store.preferences().historyRetention != HistoryRetention::never;
+    return dictation.sampleCount() > 0 && m_environment.store.preferences().historyRetention != HistoryRetention::never;
 }
 
-void HistoryRecorder::addWithRecording(const DictationHistoryItem& item, const Dictation& dictation)
+std::function<std::optional<ArchivedRecording>()> HistoryRecorder::recordingWriter(const Dictation& dictation,
+                                                                                   const QUuid& id) const
+{
+    // The queue is serial, so a copy comes after the writing of its original.
+    return
+        [archive = m_environment.store.archive(), samples = dictation.samples, original = dictation.archivedSamples,
+         id] { return original ? archive.saveCopy(original->itemID, id, original->count) : archive.save(samples, id); };
+}
+
+void HistoryRecorder::addThenAttachRecording(const DictationHistoryItem& item, const Dictation& dictation)
 {
     add(item);
-    if (dictation.sampleCount() == 0 || !keepsRecordings())
+    if (!keepsRecording(dictation))
         return;
 
-    // The queue is serial, so a copy comes after the writing of its original.
-    const auto write = [archive = m_environment.store.archive(), samples = dictation.samples,
-                        original = dictation.archivedSamples, id = item.id] {
-        return std::make_unique<UnclaimedRecording>(
-            archive, original ? archive.saveCopy(original->itemID, id, original->count) : archive.save(samples, id));
+    const auto write = [archive = m_environment.store.archive(), save = recordingWriter(dictation, item.id)] {
+        return std::make_unique<UnclaimedRecording>(archive, save());
     };
     const auto attach = [this, id = item.id](const std::unique_ptr<UnclaimedRecording>& recording) {
         if (recording->file && update(id, [&](DictationHistoryItem& stored) { recording->file->attachTo(stored); }))
             recording->file.reset();
     };
     runInBackground(m_audioArchiveQueue, m_environment.scheduler, write, m_lifetime.guard(attach));
+}
+
+void HistoryRecorder::addWithRecording(DictationHistoryItem item, const Dictation& dictation)
+{
+    if (!keepsRecording(dictation))
+        return add(item);
+
+    // The item is stored and sent once, already pointing to the file that the worker is about to write. Should the
+    // engine go first, the file is still written, and it belongs to the item.
+    const ArchivedRecording planned = m_environment.store.archive().plannedRecording(item.id, dictation.sampleCount());
+    planned.attachTo(item);
+    add(item);
+    const auto settle = [this, id = item.id, planned](const std::optional<ArchivedRecording>& written) {
+        settleRecording(id, planned, written);
+    };
+    runInBackground(m_audioArchiveQueue, m_environment.scheduler, recordingWriter(dictation, item.id),
+                    m_lifetime.guard(settle));
+}
+
+void HistoryRecorder::settleRecording(const QUuid& id, const ArchivedRecording& planned,
+                                      const std::optional<ArchivedRecording>& written)
+{
+    const std::vector<DictationHistoryItem> history = m_environment.store.loadHistory();
+    const auto stored = std::ranges::find(history, id, &DictationHistoryItem::id);
+    if (stored == history.end() || stored->audioLocalPath != planned.path) {
+        // Deleted or pruned before the file was there, which nothing else would now remove.
+        if (written)
+            m_environment.store.archive().deleteRecording(written->path);
+        return;
+    }
+    if (written == planned)
+        return;
+    // A write that failed must not leave the item pointing to no file, here or on the backend.
+    update(id, [&](DictationHistoryItem& item) {
+        if (written)
+            written->attachTo(item);
+        else
+            ArchivedRecording::detachFrom(item);
+    });
 }
 
 } // namespace tavelin

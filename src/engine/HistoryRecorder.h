@@ -4,7 +4,10 @@
 #include "base/SerialQueue.h"
 #include "engine/Dictation.h"
 #include "engine/EngineEnvironment.h"
+#include "model/AudioRecordingArchive.h"
 #include "model/DictationHistoryItem.h"
+
+#include <functional>
 
 namespace tavelin {
 
@@ -19,8 +22,9 @@ public:
     /// False when the item is no longer there.
     bool update(const QUuid& id, const Callback<DictationHistoryItem&>& change);
 
-    /// The item of each of these gets its recording a moment later, once that is written.
+    /// The item gets its recording a moment later, once that is written.
     QUuid recordResult(const Dictation& dictation, const DictationResult& result);
+    /// These items are stored and sent with their recording's figures, and the file is written after.
     void recordFailedDictation(const Dictation& dictation, const QString& message, const QString& detail);
     void recordCancelledDictation(const Dictation& dictation, const QString& partialText);
 
@@ -32,8 +36,14 @@ private:
     DictationHistoryItem makeDictationItem(const Dictation& dictation, const DictationResult& result) const;
     DictationHistoryItem makeUnfinishedItem(const Dictation& dictation, const QString& text,
                                             const QString& reason) const;
-    bool keepsRecordings() const;
-    void addWithRecording(const DictationHistoryItem& item, const Dictation& dictation);
+    bool keepsRecording(const Dictation& dictation) const;
+    /// Runs on the archive queue: the recording of the dictation, saved for the item `id`.
+    std::function<std::optional<ArchivedRecording>()> recordingWriter(const Dictation& dictation,
+                                                                      const QUuid& id) const;
+    void addThenAttachRecording(const DictationHistoryItem& item, const Dictation& dictation);
+    void addWithRecording(DictationHistoryItem item, const Dictation& dictation);
+    void settleRecording(const QUuid& id, const ArchivedRecording& planned,
+                         const std::optional<ArchivedRecording>& written);
 
     const EngineEnvironment& m_environment;
     SerialQueue m_audioArchiveQueue{"com.orvel.audio-archive"};

@@ -35,18 +35,31 @@ void ArchivedRecording::attachTo(DictationHistoryItem& item) const
     item.audioArchiveSampleRate = sampleRate;
 }
 
+void ArchivedRecording::detachFrom(DictationHistoryItem& item)
+{
+    item.audioLocalPath.reset();
+    item.audioByteCount.reset();
+    item.audioSampleCount.reset();
+    item.audioArchiveSampleRate.reset();
+}
+
 AudioRecordingArchive::AudioRecordingArchive(const Folders& folders)
     : m_applicationSupport(QDir::cleanPath(folders.applicationSupport))
 {
 }
 
+QString AudioRecordingArchive::recordingsFolder() const
+{
+    return m_applicationSupport + "/Tavelin/Recordings";
+}
+
 std::expected<QString, QString> AudioRecordingArchive::recordingsDirectory() const
 {
-    const QString ours = m_applicationSupport + "/Tavelin";
+    const QString recordings = recordingsFolder();
+    const QString ours = QFileInfo(recordings).path();
     const QString legacy = m_applicationSupport + "/Orvel";
     if (!QFileInfo::exists(ours) && QFileInfo::exists(legacy))
         QDir().rename(legacy, ours);
-    const QString recordings = ours + "/Recordings";
     if (const auto made = makePrivateFolder(recordings); !made)
         return std::unexpected(made.error());
     return recordings;
@@ -80,6 +93,14 @@ std::optional<ArchivedRecording> AudioRecordingArchive::saveCopy(const QUuid& or
         return failedToArchive(file.errorString());
     return ArchivedRecording{
         .path = path, .byteCount = QFileInfo(path).size(), .sampleCount = sampleCount, .sampleRate = wavSampleRate};
+}
+
+ArchivedRecording AudioRecordingArchive::plannedRecording(const QUuid& id, qint64 sampleCount) const
+{
+    return ArchivedRecording{.path = pathIn(recordingsFolder(), id),
+                             .byteCount = wavByteCount(sampleCount),
+                             .sampleCount = sampleCount,
+                             .sampleRate = wavSampleRate};
 }
 
 std::optional<QString> AudioRecordingArchive::archivedFileURL(const QString& path) const

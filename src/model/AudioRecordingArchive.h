@@ -20,6 +20,8 @@ struct ArchivedRecording {
     double sampleRate = 0;
 
     void attachTo(DictationHistoryItem& item) const;
+    /// Clears what `attachTo` sets.
+    static void detachFrom(DictationHistoryItem& item);
 
     bool operator==(const ArchivedRecording&) const = default;
 };
@@ -35,6 +37,9 @@ public:
     std::optional<ArchivedRecording> save(std::span<const float> samples, const QUuid& id) const;
     /// The recording saved for `original`, saved again for `id`. Nothing when that one is gone.
     std::optional<ArchivedRecording> saveCopy(const QUuid& original, const QUuid& id, qint64 sampleCount) const;
+    /// What `save` or `saveCopy` gives for that many samples under `id` when it succeeds, known before anything is
+    /// written. Touches no file.
+    ArchivedRecording plannedRecording(const QUuid& id, qint64 sampleCount) const;
 
     /// The standardised path, only when it names a WAV file directly inside the folder.
     std::optional<QString> archivedFileURL(const QString& path) const;
@@ -44,6 +49,8 @@ public:
     void deleteRecordings(std::span<const DictationHistoryItem> items) const;
 
 private:
+    QString recordingsFolder() const;
+
     QString m_applicationSupport;
 };
 

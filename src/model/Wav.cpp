@@ -63,4 +63,10 @@ QByteArray makeWav(std::span<const float> samples, SampleConversion conversion)
     return header(static_cast<quint32>(data.size())) + data;
 }
 
+qint64 wavByteCount(qint64 sampleCount)
+{
+    static const qint64 headerSize = header(0).size();
+    return headerSize + sampleCount * bytesPerSample;
+}
+
 } // namespace tavelin

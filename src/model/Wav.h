@@ -16,5 +16,7 @@ enum class SampleConversion { truncating, rounding };
 QByteArray pcm16Data(std::span<const float> samples, SampleConversion conversion);
 
 QByteArray makeWav(std::span<const float> samples, SampleConversion conversion);
+/// The size of what `makeWav` makes of that many samples.
+qint64 wavByteCount(qint64 sampleCount);
 
 } // namespace tavelin

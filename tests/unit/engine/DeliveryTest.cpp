@@ -4,6 +4,7 @@
 #include "support/engine/EngineFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tavelin::test {
 namespace {
@@ -306,6 +307,70 @@ TEST_F(Delivery, LeavesNoRecordingWithoutAnItem)
     dictate("long enough for the cloud");
     llmCall().answer("The engine is gone before its recording is attached.");
     controller.reset();
+    settle();
+    EXPECT_EQ(archivedFiles(), 1);
+}
+
+TEST_F(Delivery, ACancelledOrFailedItemIsStoredAndSentOnceWithItsRecording)
+{
+    signIn();
+    const auto cancel = [this] {
+        beginRecording();
+        speak(1s);
+        controller->cancelDictation();
+    };
+    const auto sayNothing = [this] { dictate(""); };
+    for (const auto& [road, text] :
+         {std::pair<std::function<void()>, QString>{cancel, "已取消听写"}, {sayNothing, "没有识别到语音"}}) {
+        road();
+        // As it was first stored, before the recording was written.
+        const DictationHistoryItem first = latestItem();
+        EXPECT_EQ(first.rawText, text);
+        ASSERT_TRUE(first.audioLocalPath.has_value()) << text;
+        EXPECT_GT(first.audioSampleCount, 0);
+        EXPECT_EQ(first.audioSampleCount, first.debugMetadata->audioSampleCount);
+        EXPECT_EQ(first.audioByteCount, 44 + 2 * first.audioSampleCount.value());
+        EXPECT_EQ(first.audioArchiveSampleRate, 16'000);
+
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(*first.audioLocalPath); }));
+        const QStringList rows = syncedRows("dictation_history");
+        ASSERT_EQ(rows.size(), 1) << text;
+        EXPECT_TRUE(rows.front().contains(*first.audioLocalPath));
+        EXPECT_EQ(QFileInfo(*first.audioLocalPath).size(), first.audioByteCount);
+        EXPECT_EQ(latestItem(), first);
+    }
+}
+
+TEST_F(Delivery, ARecordingThatIsNotWrittenOrLosesItsItemLeavesNoTrace)
+{
+    signIn();
+    const auto cancel = [this] {
+        beginRecording();
+        speak(1s);
+        controller->cancelDictation();
+    };
+    const QString folder = archive.recordingsDirectory().value();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(writePrivateFile(folder, "in the way of the folder"));
+    cancel();
+    ASSERT_TRUE(waitUntil([&] { return !latestItem().audioLocalPath; }));
+    const DictationHistoryItem item = latestItem();
+    EXPECT_EQ(item.status, Status::cancelled);
+    EXPECT_EQ(item.audioByteCount, std::nullopt);
+    EXPECT_EQ(item.audioSampleCount, std::nullopt);
+    EXPECT_EQ(item.audioArchiveSampleRate, std::nullopt);
+    EXPECT_TRUE(syncedRows("dictation_history").back().contains(R"("audio_local_path":null)"));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    // A long recording keeps the archive busy, so that the next item is gone before its file is written.
+    beginRecording();
+    speak(300s);
+    controller->cancelDictation();
+    cancel();
+    store.clearHistory();
+    // The archive writes one file after the other, so the others have been dealt with once the last is there.
+    cancel();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*latestItem().audioLocalPath); }));
     settle();
     EXPECT_EQ(archivedFiles(), 1);
 }
