@@ -7,6 +7,7 @@
 #include "update/UpdateScript.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include <csignal>
 
@@ -147,6 +148,34 @@ TEST_F(Launching, TheSelfTestInsertsIntoAnotherProgramAndReports)
 
     environment.insert("ORVEL_FORMATTER_TEST", "1");
     EXPECT_EQ(AppProcess(environment).exitCode(), 21);
+}
+
+TEST_F(Launching, WithEveryPermissionMissingTheSelfTestPrintsItsReportAlone)
+{
+    const QString reportPath = folders.home + "/report.txt";
+    environment.insert("ORVEL_SELF_TEST", "1");
+    environment.insert("ORVEL_SELF_TEST_PATH", reportPath);
+    // No sound server, no accessibility bus, and no X11 display to watch the keyboard on.
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");
+    environment.insert("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess selfTest;
+    selfTest.setProcessEnvironment(environment);
+    selfTest.start(programPath("tavelin"));
+    ASSERT_TRUE(selfTest.waitForFinished());
+    EXPECT_EQ(selfTest.exitCode(), 0);
+    const QByteArray report = readFile(reportPath).value_or("");
+    EXPECT_THAT(report.toStdString(),
+                testing::EndsWith("permission.missing=microphone,accessibility,inputMonitoring\n"
+                                  "insert.status=not_requested\n"
+                                  "warning=缺少权限: microphone,accessibility,inputMonitoring\n"
+                                  "总结果: 通过(警告 1 项)。\n"));
+    EXPECT_EQ(selfTest.readAllStandardOutput(), report);
+    EXPECT_THAT(selfTest.readAllStandardError().toStdString(),
+                HasSubstr("[Keyboard] Global shortcuts are unavailable"));
 }
 
 struct StartScript : Launching {
