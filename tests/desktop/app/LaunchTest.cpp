@@ -7,6 +7,7 @@
 #include "update/UpdateScript.h"
 
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <csignal>
@@ -50,6 +51,28 @@ TEST_F(Launching, ASecondLaunchReachesTheFirst)
     EXPECT_EQ(AppProcess(environment, {"--action=unknown"}).exitCode(), 2);
     launchAgain({"--action=quit"});
     EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(Launching, ArgumentsTooLongToHandOverAreRefusedAtOnce)
+{
+    launch();
+    closeFrontWindow();
+    // One argument may hold at most 128 KiB; ten make more than the 1 MiB that the first instance takes.
+    const QStringList addresses(10, "tavelin://auth/callback?code=" + QString(110'000, u'a'));
+    AppProcess refused(environment, addresses);
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_TRUE(refused.output().contains("the arguments are too long to hand to the running instance"));
+
+    // Sent all the same, such a message is hung up on.
+    QLocalSocket socket;
+    socket.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/com.orvel.tavelin.socket");
+    ASSERT_TRUE(socket.waitForConnected());
+    socket.write(QByteArray((1 << 20) + 1, 'a'));
+    EXPECT_TRUE(socket.waitForDisconnected());
+
+    EXPECT_TRUE(app->isRunning());
+    launchAgain();
+    EXPECT_TRUE(waitUntil([this] { return isInFront(); }));
 }
 
 TEST_F(Launching, TheControlPanelFollowsAWizardThatWasClosed)
