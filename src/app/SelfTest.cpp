@@ -121,6 +121,11 @@ void selfTestInsertionProbe(const QString& probeText, const std::optional<QStrin
         findings.failures.push_back({"TextInserter 未确认插入成功", insertionFailed});
 }
 
+bool isFormatterTestRequested(const QProcessEnvironment& environment)
+{
+    return environment.value("ORVEL_FORMATTER_TEST") == "1";
+}
+
 SelfTestResult summarize(const Findings& findings)
 {
     QStringList lines = findings.lines;
@@ -178,14 +183,19 @@ SelfTestResult selfTestReport(const QProcessEnvironment& environment, const Buil
     return summarize(findings);
 }
 
+bool isSelfTestRequested(const QProcessEnvironment& environment)
+{
+    return isFormatterTestRequested(environment) || environment.value("ORVEL_SELF_TEST") == "1";
+}
+
 std::optional<int> runSelfTest(const BuildValues& build, Scheduler& scheduler)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.value("ORVEL_FORMATTER_TEST") == "1") {
+    if (isFormatterTestRequested(environment)) {
         std::cout << formatterReport << std::flush;
         return formatterSkipped;
     }
-    if (environment.value("ORVEL_SELF_TEST") != "1")
+    if (!isSelfTestRequested(environment))
         return std::nullopt;
 
     const SelfTestResult result = testThisDesktop(environment, build, scheduler);

@@ -37,6 +37,9 @@ struct SelfTestResult {
 SelfTestResult selfTestReport(const QProcessEnvironment& environment, const BuildValues& build,
                               const SelfTestOperations& operations);
 
+/// Whether the environment asks for either self-test. Standard output then carries its report alone.
+bool isSelfTestRequested(const QProcessEnvironment& environment);
+
 /// Prints the report and gives the status to exit with; nothing when no self-test was asked for.
 std::optional<int> runSelfTest(const BuildValues& build, Scheduler& scheduler);
 

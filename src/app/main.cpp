@@ -3,6 +3,7 @@
 #include "app/SelfTest.h"
 #include "app/TavelinApplication.h"
 #include "base/EventLoopScheduler.h"
+#include "base/Log.h"
 #include "platform/BuildValues.h"
 #include "platform/Folders.h"
 #include "platform/linux/AllocatorTuning.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv)
     returnLargeBlocksAtOnce();
     for (std::FILE* stream : {stdout, stderr})
         std::setvbuf(stream, nullptr, _IOLBF, 0);
+    // A self-test's standard output is its report alone. Reading the information file and starting the crash reporter
+    // may log before it runs, so the choice is made here.
+    if (!isUnderTestHarness() && isSelfTestRequested(QProcessEnvironment::systemEnvironment()))
+        Logger::useStandardError();
 
     const BuildValues build = BuildValues::load(QFileInfo("/proc/self/exe").canonicalFilePath());
     const Folders folders = Folders::ofCurrentUser();

@@ -1,6 +1,7 @@
 #include "audio/RealtimeProtocol.h"
 
 #include "base/Json.h"
+#include "model/OrvelServiceError.h"
 
 namespace tavelin::realtime {
 namespace {
@@ -14,9 +15,9 @@ QString errorMessage(const json::Value& event, const QByteArray& frame)
 {
     if (const auto error = event.find("error"); error != event.end()) {
         if (const auto message = json::member<QString>(*error, "message"))
-            return *message;
+            return serverQuote(*message);
     }
-    return json::member<QString>(event, "message").value_or(QString::fromUtf8(frame));
+    return serverQuote(json::member<QString>(event, "message").value_or(QString::fromUtf8(frame)));
 }
 
 } // namespace

@@ -15,6 +15,9 @@ struct Logger {
         write(format(pattern, values...));
     }
 
+    /// For a run whose standard output is a report of its own: from now on every line goes to standard error.
+    static void useStandardError();
+
 private:
     void write(const QString& message) const;
 };

@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "model/OrvelServiceError.h"
 
 namespace tavelin {
 
@@ -14,7 +15,7 @@ constexpr double usualMaximumAudioSeconds = 300;
 std::optional<OrvelServerError> codedError(const json::Value& body, Date now)
 {
     const auto words = [&](const char* key, const char* fallback = "") {
-        return json::member<QString>(body, key).value_or(fallback);
+        return serverQuote(json::member<QString>(body, key).value_or(fallback));
     };
     const auto number = [&](const char* key, double fallback = 0) {
         if (const std::optional<bool> flag = json::member<bool>(body, key))
@@ -74,7 +75,9 @@ QString OrvelServerError::description() const
         [](const ProviderUnavailable& error) { return format(R"(providerUnavailable(reason: "{}"))", error.reason); },
         [](const ProviderError& error) { return format(R"(providerError(reason: "{}"))", error.reason); },
         [](const Gone& error) { return format(R"(gone(message: "{}"))", error.message); },
-        [](const Http& error) { return format(R"(http(status: {}, body: "{}"))", error.status, error.body); },
+        [](const Http& error) {
+            return format(R"(http(status: {}, body: "{}"))", error.status, serverQuote(error.body.trimmed()));
+        },
         [](const Decoding& error) { return format(R"(decoding(detail: "{}"))", error.detail); },
         [](const Network& error) { return format(R"(network(detail: "{}"))", error.detail); },
         [](AuthRequired) { return QString("authRequired"); }, [](AudioRequired) { return QString("audioRequired"); });

@@ -18,14 +18,19 @@ QString OrvelServiceError::errorDescription() const
         [](InvalidCredentials) { return QString("邮箱或密码不正确"); });
 }
 
-QString OrvelServiceError::serverMessage(int status, const QString& body)
+QString serverQuote(QStringView text)
 {
     constexpr int longestQuote = 200;
+    return text::prefix(text, longestQuote);
+}
+
+QString OrvelServiceError::serverMessage(int status, const QString& body)
+{
     const QString trimmed = body.trimmed();
     const bool isPage =
         trimmed.startsWith("<!doctype", Qt::CaseInsensitive) || trimmed.startsWith("<html", Qt::CaseInsensitive);
     if (!isPage && !trimmed.isEmpty())
-        return format("服务返回 {}: {}", status, text::prefix(trimmed, longestQuote));
+        return format("服务返回 {}: {}", status, serverQuote(trimmed));
     if (status >= 500 && status <= 599)
         return format("服务暂时繁忙（{}），请稍后重试", status);
     return format("服务返回 {}", status);

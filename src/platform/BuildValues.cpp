@@ -30,20 +30,25 @@ QString bundleOf(const QString& executablePath)
     return folder.endsWith(inner) ? folder.chopped(inner.size()) : folder;
 }
 
-void readInformationFile(const QString& path, std::map<QString, QString>& information)
+/// None when the bundle has no information file. One that cannot be read gives no values at all: the compiled ones
+/// describe a copy run from its build folder, never a bundle.
+std::optional<std::map<QString, QString>> readInformationFile(const QString& path)
 {
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::map<QString, QString> information;
     const auto bytes = readFile(path);
-    if (!bytes)
-        return;
-    const auto entries = json::decode<std::map<QString, json::Value>>(*bytes);
+    const auto entries = bytes ? json::decode<std::map<QString, json::Value>>(*bytes)
+                               : json::Decoded<std::map<QString, json::Value>>(std::unexpected(bytes.error()));
     if (!entries) {
         log("{} is ignored: {}", path, entries.error());
-        return;
+        return information;
     }
     for (const auto& [key, value] : *entries) {
         if (const auto text = json::fromValue<QString>(value))
             information[key] = *text;
     }
+    return information;
 }
 
 std::optional<QString> setting(const BuildValues& values, const char* name)
@@ -73,9 +78,8 @@ std::optional<QString> BuildValues::info(const QString& key) const
 
 BuildValues BuildValues::load(const QString& executablePath)
 {
-    BuildValues values{
-        .information = compiledInformation(), .executablePath = executablePath, .bundlePath = bundleOf(executablePath)};
-    readInformationFile(values.bundlePath + "/Contents/Info.json", values.information);
+    BuildValues values{.executablePath = executablePath, .bundlePath = bundleOf(executablePath)};
+    values.information = readInformationFile(values.bundlePath + "/Contents/Info.json").value_or(compiledInformation());
     overrideAddress(values.backendURL, values, "ORVEL_BACKEND_URL");
     overrideAddress(values.apiURL, values, "ORVEL_API_URL");
     overrideAddress(values.webURL, values, "ORVEL_WEB_URL");

@@ -16,7 +16,8 @@ struct BuildValues {
     QString webURL = "https://www.example.invalid";
     QString publishableKey = "YOUR_SUPABASE_ANON_KEY";
 
-    /// The text values of the information file, such as "CFBundleShortVersionString".
+    /// The text values of the information file, such as "CFBundleShortVersionString". A key that the file lacks, or
+    /// holds as another type, is absent, and each reader falls back in its own way.
     std::map<QString, QString> information;
 
     QString executablePath;
@@ -25,9 +26,9 @@ struct BuildValues {
 
     std::optional<QString> info(const QString& key) const;
 
-    /// The compiled defaults, under the bundle's `Contents/Info.json`, under the environment. The file and the
-    /// environment name the four deployment values alike: `ORVEL_BACKEND_URL`, `ORVEL_API_URL`, `ORVEL_WEB_URL` and
-    /// `ORVEL_PUBLISHABLE_KEY`. An address that is not trustworthy is logged and ignored.
+    /// The bundle's `Contents/Info.json`, or the compiled defaults when there is none, under the environment. The file
+    /// and the environment name the four deployment values alike: `ORVEL_BACKEND_URL`, `ORVEL_API_URL`, `ORVEL_WEB_URL`
+    /// and `ORVEL_PUBLISHABLE_KEY`. An address that is not trustworthy is logged and ignored.
     static BuildValues load(const QString& executablePath);
 
     bool operator==(const BuildValues&) const = default;

@@ -30,14 +30,14 @@ bool belongsToThisUser(const QLocalSocket& socket)
         && peer.uid == getuid();
 }
 
-/// The message is one line of JSON, and any answer means that it was taken.
-bool handOver(const QString& socketPath, const QStringList& arguments, const QDeadlineTimer& deadline)
+/// Any answer means that the message was taken.
+bool handOver(const QString& socketPath, const QByteArray& message, const QDeadlineTimer& deadline)
 {
     QLocalSocket first;
     first.connectToServer(socketPath);
     if (!first.waitForConnected(static_cast<int>(deadline.remainingTime())) || !belongsToThisUser(first))
         return false;
-    first.write(json::encode(arguments) + '\n');
+    first.write(message);
     return first.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
 }
 
@@ -56,10 +56,17 @@ std::expected<SingleInstance::Role, QString> SingleInstance::claim(const QString
         return std::unexpected(format("cannot open {}: {}", m_lock.fileName(), m_lock.errorString()));
 
     const QString socketPath = stem + ".socket";
+    const QByteArray message = json::encode(arguments) + '\n'; // One line of JSON.
     for (const QDeadlineTimer deadline(patience); !deadline.hasExpired(); std::this_thread::sleep_for(retryPause)) {
         if (flock(m_lock.handle(), LOCK_EX | LOCK_NB) == 0)
             return listen(socketPath);
-        if (handOver(socketPath, arguments, deadline))
+        // The first would hang up on it, again and again until we gave up.
+        if (message.size() > longestMessage) {
+            return std::unexpected(
+                format("the arguments are too long to hand to the running instance: {} bytes, at most {}",
+                       message.size(), longestMessage));
+        }
+        if (handOver(socketPath, message, deadline))
             return Role::handedOver;
     }
     return std::unexpected("it is running already, but does not answer");

@@ -17,7 +17,8 @@ public:
     enum class Role { first, handedOver };
 
     /// Blocks until it is the first instance, or the first has taken the arguments. An instance that is quitting is
-    /// waited for and succeeded. The error says why neither was possible.
+    /// waited for and succeeded. The error says why neither was possible; arguments too long for the first to take
+    /// are refused at once.
     std::expected<Role, QString> claim(const QStringList& arguments);
 
     /// Raised in the first instance, with the arguments of a later launch.

@@ -7,6 +7,8 @@
 #include "update/UpdateScript.h"
 
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
 
 #include <csignal>
 
@@ -49,6 +51,28 @@ TEST_F(Launching, ASecondLaunchReachesTheFirst)
     EXPECT_EQ(AppProcess(environment, {"--action=unknown"}).exitCode(), 2);
     launchAgain({"--action=quit"});
     EXPECT_EQ(app->exitCode(), 0);
+}
+
+TEST_F(Launching, ArgumentsTooLongToHandOverAreRefusedAtOnce)
+{
+    launch();
+    closeFrontWindow();
+    // One argument may hold at most 128 KiB; ten make more than the 1 MiB that the first instance takes.
+    const QStringList addresses(10, "tavelin://auth/callback?code=" + QString(110'000, u'a'));
+    AppProcess refused(environment, addresses);
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_TRUE(refused.output().contains("the arguments are too long to hand to the running instance"));
+
+    // Sent all the same, such a message is hung up on.
+    QLocalSocket socket;
+    socket.connectToServer(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/com.orvel.tavelin.socket");
+    ASSERT_TRUE(socket.waitForConnected());
+    socket.write(QByteArray((1 << 20) + 1, 'a'));
+    EXPECT_TRUE(socket.waitForDisconnected());
+
+    EXPECT_TRUE(app->isRunning());
+    launchAgain();
+    EXPECT_TRUE(waitUntil([this] { return isInFront(); }));
 }
 
 TEST_F(Launching, TheControlPanelFollowsAWizardThatWasClosed)
@@ -147,6 +171,34 @@ TEST_F(Launching, TheSelfTestInsertsIntoAnotherProgramAndReports)
 
     environment.insert("ORVEL_FORMATTER_TEST", "1");
     EXPECT_EQ(AppProcess(environment).exitCode(), 21);
+}
+
+TEST_F(Launching, WithEveryPermissionMissingTheSelfTestPrintsItsReportAlone)
+{
+    const QString reportPath = folders.home + "/report.txt";
+    environment.insert("ORVEL_SELF_TEST", "1");
+    environment.insert("ORVEL_SELF_TEST_PATH", reportPath);
+    // No sound server, no accessibility bus, and no X11 display to watch the keyboard on.
+    environment.insert("PULSE_SERVER", "unix:/nonexistent");
+    environment.insert("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent");
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess selfTest;
+    selfTest.setProcessEnvironment(environment);
+    selfTest.start(programPath("tavelin"));
+    ASSERT_TRUE(selfTest.waitForFinished());
+    EXPECT_EQ(selfTest.exitCode(), 0);
+    const QByteArray report = readFile(reportPath).value_or("");
+    EXPECT_THAT(report.toStdString(),
+                testing::EndsWith("permission.missing=microphone,accessibility,inputMonitoring\n"
+                                  "insert.status=not_requested\n"
+                                  "warning=缺少权限: microphone,accessibility,inputMonitoring\n"
+                                  "总结果: 通过(警告 1 项)。\n"));
+    EXPECT_EQ(selfTest.readAllStandardOutput(), report);
+    EXPECT_THAT(selfTest.readAllStandardError().toStdString(),
+                HasSubstr("[Keyboard] Global shortcuts are unavailable"));
 }
 
 struct StartScript : Launching {

@@ -7,12 +7,16 @@
 #include "app/MenuActions.h"
 #include "app/StatusItem.h"
 #include "app/VersionText.h"
+#include "base/Files.h"
+#include "platform/CrashReporting.h"
+#include "settings/AboutPane.h"
 #include "support/panel/PanelFixture.h"
 #include "support/uikit/Views.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tavelin::test {
@@ -133,6 +137,41 @@ TEST(VersionText, NamesTheBuildOnlyWhenItAddsSomething)
                                                    {"TavelinBuildChannel", channel}}}),
                   expected);
     }
+}
+
+TEST(VersionText, ABundleIsNamedByItsInformationFileAlone)
+{
+    const L10n::AppLocale before = L10n::current();
+    L10n::setCurrentLocale(L10n::AppLocale::enUS);
+    const QTemporaryDir folder;
+    const QString bundle = folder.filePath("Tavelin.app");
+    struct Case {
+        const char* information;
+        const char* release;
+        const char* about;
+        const char* menu;
+    };
+    for (const auto& [information, release, about, menu] : {
+             Case{R"({"CFBundleShortVersionString":"2.0"})", "Tavelin@2.0+0", "Version 2.0 (build -)", "版本 2.0"},
+             Case{R"({"CFBundleIdentifier":"com.orvel.tavelin","CFBundleShortVersionString":"1.4.2",
+                      "CFBundleVersion":87,"TavelinBuildChannel":1})",
+                  "Tavelin@1.4.2+0", "Version 1.4.2 (build -)", "版本 1.4.2"},
+             Case{R"({"CFBundleVersion":"87","TavelinBuildChannel":"nightly"})", "Tavelin@0.0.0+87",
+                  "Version 0.0.0-dev (build 87)", "版本 0.0.0-dev (87)"},
+             Case{"not json", "Tavelin@0.0.0+0", "Version 0.0.0 (build -)", "版本 0.0.0"},
+         }) {
+        ASSERT_TRUE(writePrivateFile(bundle + "/Contents/Info.json", information));
+        const BuildValues build = BuildValues::load(bundle + "/Contents/bin/tavelin");
+        EXPECT_EQ(releaseName(build), release) << information;
+        EXPECT_EQ(aboutVersionText(build), about) << information;
+        EXPECT_EQ(versionItemText(build), menu) << information;
+    }
+
+    // A copy run from its build folder has no information file, and calls itself a development build.
+    const BuildValues unpacked = BuildValues::load(folder.filePath("bin/tavelin"));
+    EXPECT_TRUE(releaseName(unpacked).endsWith("+1"));
+    EXPECT_TRUE(aboutVersionText(unpacked).endsWith("-dev (build 1)"));
+    L10n::setCurrentLocale(before);
 }
 
 TEST_F(Shell, TheWindowShortcutsSurviveARebuildOfTheMainMenu)

@@ -141,6 +141,8 @@ TEST_F(RealtimeRecognition, EveryFailureClosesTheStreamAndIsReportedOnce)
          "流式识别服务端错误:quota"},
         {receiving(R"({"type":"error","error":"x","message":"busy"})"), "流式识别服务端错误:busy"},
         {receiving(R"({"type":"error","error":"x"})"), R"(流式识别服务端错误:{"type":"error","error":"x"})"},
+        {receiving(R"({"type":"error","message":")" + QString("错").repeated(250).toUtf8() + R"("})"),
+         "流式识别服务端错误:" + QString("错").repeated(200)},
     };
     for (const bool finishesFirst : {false, true}) {
         for (const auto& [provoke, description] : failures) {

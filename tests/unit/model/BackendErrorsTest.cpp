@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "model/BackendConfiguration.h"
 #include "model/OrvelServerError.h"
 #include "model/OrvelServiceError.h"
@@ -47,6 +48,31 @@ TEST(OrvelServerError, ReadsTheCodeAndDefaultsWhatIsMissingOrMistyped)
     }
     for (const char* body : {R"({"error":"AUTH_REQUIRED"})", R"({"error":1})", "{}", "[]", "plain", ""})
         EXPECT_TRUE(Error::parse(400, body, now) == Error(Error::Http{400, body})) << body;
+}
+
+TEST(OrvelServerError, EveryTextThatTheServerChoosesIsCutToItsFirst200Characters)
+{
+    using Error = OrvelServerError;
+    constexpr Date now{77s};
+    const QString told = QString("错").repeated(250);
+    const QString kept = QString("错").repeated(200);
+    const std::pair<QString, Error> cases[] = {
+        {format(R"("error":"provider_error","reason":"{}")", told), Error::ProviderError{kept}},
+        {format(R"("error":"provider_unavailable","reason":"{}")", told), Error::ProviderUnavailable{kept}},
+        {format(R"("error":"gone","message":"{}")", told), Error::Gone{kept}},
+        {format(R"("error":"invalid_jwt","detail":"{}")", told), Error::InvalidJwt{kept}},
+        {format(R"("error":"unsupported_audio_format","mime":"{}")", told), Error::UnsupportedAudioFormat{kept}},
+        {format(R"("error":"quota_exceeded","plan":"{}","action":"{}")", told, told),
+         Error::QuotaExceeded{kept, kept, 0, 0, now}},
+    };
+    for (const auto& [members, expected] : cases) {
+        const Error parsed = Error::parse(502, ('{' + members + '}').toUtf8(), now);
+        EXPECT_TRUE(parsed == expected) << members.left(40) << " gave " << parsed.description().size();
+    }
+
+    // A plain body is kept whole, for its message to quote as it does; the description quotes it the same way.
+    const Error plain = Error::parse(400, ("\n" + told).toUtf8(), now);
+    EXPECT_EQ(plain.description(), format(R"(http(status: 400, body: "{}"))", kept));
 }
 
 TEST(BackendConfiguration, BlankValuesAndPlaceholdersKeepRequestsAtHome)

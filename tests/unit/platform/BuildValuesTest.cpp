@@ -7,7 +7,7 @@
 
 namespace tavelin::test {
 
-TEST(BuildValues, TheEnvironmentOverridesTheBundleWhichOverridesTheDefaults)
+TEST(BuildValues, TheEnvironmentOverridesTheBundleWhichReplacesTheDefaults)
 {
     const QTemporaryDir folder;
     const QString bundle = folder.filePath("Tavelin.app");
@@ -22,7 +22,8 @@ TEST(BuildValues, TheEnvironmentOverridesTheBundleWhichOverridesTheDefaults)
 
     EXPECT_EQ(values.bundlePath, bundle);
     EXPECT_EQ(values.info("CFBundleVersion"), QString("7"));
-    EXPECT_EQ(values.info("TavelinBuildChannel"), QString("dev"));
+    EXPECT_EQ(values.info("CFBundleName"), std::nullopt) << "not a string";
+    EXPECT_EQ(values.info("TavelinBuildChannel"), std::nullopt) << "not in the file";
     EXPECT_EQ(values.backendURL, "https://file.example.com");
     EXPECT_EQ(values.apiURL, "http://127.0.0.1:9");
     EXPECT_EQ(values.webURL, BuildValues().webURL);
