@@ -34,6 +34,7 @@ struct InstallerTest : testing::Test {
     QString outbox = root.filePath("outbox");
     QString bundleName = "New'; exit; '.app";
     QString release = outbox + '/' + bundleName;
+    QString installedVersion = "1";
 
     ManualScheduler scheduler;
     ScriptedServer server;
@@ -53,10 +54,10 @@ struct InstallerTest : testing::Test {
         return {network, scheduler, build(), folders, [this] { ++terminations; }};
     }
 
-    StagingResult download(const std::optional<QString>& sha512 = {})
+    StagingResult download(const std::optional<QString>& sha512 = {}, const QString& announced = "2")
     {
         const UpdateManifest manifest{
-            .version = "2", .sha512 = sha512, .downloadURL = server.address() + "/update.zip"};
+            .version = announced, .sha512 = sha512, .downloadURL = server.address() + "/update.zip"};
         std::optional<StagingResult> result;
         LiveAppUpdating installer = updater();
         installer.stage(
@@ -65,11 +66,11 @@ struct InstallerTest : testing::Test {
         return result.value();
     }
 
-    StagingResult stage(const QStringList& entries)
+    StagingResult stage(const QStringList& entries, const QString& announced = "2")
     {
         const QByteArray archive = zipOf(outbox, entries);
         server.on("/update.zip", 200, archive);
-        return download(sha512Hex(archive).toUpper() + '\n');
+        return download(sha512Hex(archive).toUpper() + '\n', announced);
     }
 
     QStringList leftovers() const { return QDir(folders.temporary).entryList({"tavelin-update-*"}); }
@@ -79,7 +80,7 @@ struct InstallerTest : testing::Test {
         ASSERT_FALSE(result);
         EXPECT_THAT(result.error().errorDescription().toStdString(), testing::HasSubstr(reason.toStdString()));
         EXPECT_THAT(leftovers(), testing::IsEmpty());
-        EXPECT_EQ(currentAppVersion(build()), "1");
+        EXPECT_EQ(currentAppVersion(build()), installedVersion);
     }
 
     /// The version that the script has launched, from a bundle that must be whole.
@@ -110,7 +111,7 @@ TEST_F(InstallerTest, StagesAVerifiedBundleInAPrivateFolder)
 
 TEST_F(InstallerTest, ApplyingQuitsAndComesBackAsTheNewVersion)
 {
-    const StagedUpdate staged = stageArchive(zipOf(outbox, {bundleName}), {}, build(), folders).value();
+    const StagedUpdate staged = stageArchive(zipOf(outbox, {bundleName}), {.version = "2"}, build(), folders).value();
     makeBundle(installed + ".bak", "0", key);
 
     // The script waits for the process that started it, so a child plays the application.
@@ -225,6 +226,32 @@ TEST_F(InstallerTest, RefusesABundleThatIsNotExactlyWhatOurKeySigned)
         makeBundle(release, "2", key);
         tamper();
         expectRefusal(stage({bundleName}), untrusted);
+    }
+}
+
+TEST_F(InstallerTest, RefusesABundleThatIsNotTheAnnouncedSuccessor)
+{
+    installedVersion = "2.0";
+    makeBundle(installed, installedVersion, key);
+    struct Case {
+        const char* name;
+        QByteArray information;
+        QString announced;
+    };
+    const Case cases[] = {
+        {"an older release announced as newer", R"({"CFBundleShortVersionString":"1.0"})", "9.9"},
+        {"an older release announced as itself", R"({"CFBundleShortVersionString":"1.0"})", "1.0"},
+        {"the same release", R"({"CFBundleShortVersionString":"2.0"})", "2.0"},
+        {"a newer release than the announced one", R"({"CFBundleShortVersionString":"3.1"})", "3.0"},
+        {"no version of its own", R"({"TavelinBuildChannel":"release"})", "3.0"},
+        {"a version that is no text", R"({"CFBundleShortVersionString":3})", "3"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        writePrivateFile(release + "/Contents/Info.json", refused.information).value();
+        signBundle(release, releaseBundleIdentifier, key).value();
+        expectRefusal(stage({bundleName}, refused.announced), untrusted);
+        EXPECT_TRUE(signingIdentity(installed));
     }
 }
 
