@@ -1,6 +1,8 @@
 #include "base/Files.h"
+#include "base/Format.h"
 #include "platform/NetworkURLSession.h"
 #include "support/common/ManualScheduler.h"
+#include "support/common/Programs.h"
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
 #include "support/update/TestBundles.h"
@@ -12,18 +14,53 @@
 #include "update/Version.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 namespace tavelin::test {
 namespace {
 
 using enum UpdateInstallReadinessIssue;
+using std::chrono::microseconds;
 
 constexpr auto untrusted = "更新包签名不可信,已拒绝安装";
+
+/// For a script that is to go ahead at once.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start("true", QStringList());
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 id = process.processId();
+    EXPECT_TRUE(process.waitForFinished());
+    return id;
+}
+
+bool isUnlocked(const QString& lockPath)
+{
+    const int lock = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0)
+        return true;
+    const bool unlocked = flock(lock, LOCK_EX | LOCK_NB) == 0;
+    close(lock);
+    return unlocked;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(QFileInfo(to).path());
+    outputOf("cp", {"-a", from, to});
+}
 
 /// Version 1 is installed and version 2 is about to be published, both under names that a shell would trip over.
 struct InstallerTest : testing::Test {
@@ -83,13 +120,20 @@ struct InstallerTest : testing::Test {
         EXPECT_EQ(currentAppVersion(build()), installedVersion);
     }
 
+    /// What a replacement may leave beside the installed bundle.
+    bool leftBeside() const
+    {
+        return QFile::exists(installed + ".new") || QFile::exists(installed + ".old")
+            || QFile::exists(installed + ".bak");
+    }
+
     /// The version that the script has launched, from a bundle that must be whole.
     QByteArray launchedVersion() const
     {
         const auto launched = [this] { return readFile(installed + ".launched").value_or(""); };
         EXPECT_TRUE(waitUntil([&] { return !launched().isEmpty(); }));
         EXPECT_TRUE(signingIdentity(installed));
-        EXPECT_FALSE(QFile::exists(installed + ".bak"));
+        EXPECT_FALSE(leftBeside());
         return launched();
     }
 };
@@ -139,12 +183,70 @@ TEST_F(InstallerTest, TheScriptWaitsForTheApplicationAndRollsAFailedCopyBack)
     QProcess shell;
     shell.start("/bin/sh", {"-c", script});
     EXPECT_FALSE(shell.waitForFinished(300));
+    // A launch meanwhile must not take the script's work for the remains of one that was cut short.
+    makeBundle(installed + ".new", "2", key);
+    undoInterruptedReplacement(build(), folders);
+    EXPECT_TRUE(QFile::exists(installed + ".new"));
     application.closeWriteChannel();
     ASSERT_TRUE(application.waitForFinished() && shell.waitForFinished());
 
     EXPECT_EQ(launchedVersion(), "1");
     EXPECT_TRUE(takeRollbackMarker(folders));
     EXPECT_FALSE(takeRollbackMarker(folders));
+}
+
+/// As a power cut or a logout would, at many moments of the copy and the swap.
+TEST_F(InstallerTest, AKilledReplacementLeavesAWholeCopyThatTheNextLaunchTidiesUp)
+{
+    // A large file keeps the copy going long enough to be cut at many points.
+    writePrivateFile(release + "/Contents/lib/large", QByteArray(16 << 20, 'x')).value();
+    signBundle(release, releaseBundleIdentifier, key).value();
+    const QString original = root.filePath("original.app");
+    copyTree(installed, original);
+    const QString staged = root.filePath("staging/Tavelin.app");
+
+    // Returns how long the script ran.
+    const auto replace = [&](std::optional<microseconds> killAfter) {
+        copyTree(release, staged); // The script removes its staging folder once it has succeeded.
+        QProcess shell;
+        shell.setChildProcessModifier([] { setpgid(0, 0); });
+        QElapsedTimer clock;
+        clock.start();
+        shell.start("/bin/sh",
+                    {"-c", updateScriptText(endedProcess(), installed, staged, rollbackMarkerPath(folders))});
+        EXPECT_TRUE(shell.waitForStarted());
+        const auto group = static_cast<pid_t>(-shell.processId());
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            kill(group, SIGKILL);
+        }
+        EXPECT_TRUE(shell.waitForFinished());
+        // The copying tool, killed with it, may hold the script's lock a moment longer.
+        EXPECT_TRUE(waitUntil([&] { return isUnlocked(rollbackMarkerPath(folders) + ".lock"); }));
+        return microseconds(clock.nsecsElapsed() / 1000);
+    };
+
+    const microseconds whole = replace(std::nullopt);
+    EXPECT_EQ(launchedVersion(), "2");
+    EXPECT_EQ(bundleVersion(installed), "2");
+    EXPECT_FALSE(takeRollbackMarker(folders));
+
+    constexpr int moments = 40;
+    for (int moment = 0; moment < moments; ++moment) {
+        copyTree(original, installed);
+        const microseconds killAfter = whole * moment / moments;
+        SCOPED_TRACE(format("killed after {} µs of {}", killAfter.count(), whole.count()).toStdString());
+        replace(killAfter);
+
+        ASSERT_TRUE(signingIdentity(installed));
+        const std::optional<QString> version = bundleVersion(installed);
+        ASSERT_THAT(version, testing::AnyOf("1", "2"));
+        const bool copyBegun = QFile::exists(installed + ".new");
+        undoInterruptedReplacement(build(), folders);
+        EXPECT_FALSE(leftBeside());
+        EXPECT_EQ(takeRollbackMarker(folders), version == "1" && copyBegun);
+        EXPECT_EQ(bundleVersion(installed), version);
+    }
 }
 
 TEST_F(InstallerTest, KeepsRunningWhenPartOfTheStagedUpdateHasVanished)
