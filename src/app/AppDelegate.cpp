@@ -113,6 +113,7 @@ void AppDelegate::registerWithDesktop()
 
 void AppDelegate::showRollbackNoticeIfNeeded()
 {
+    undoInterruptedReplacement(m_services.build, m_services.folders);
     if (takeRollbackMarker(m_services.folders))
         m_services.notifications.post(updateRolledBackNotification());
 }

@@ -2,12 +2,14 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Regex.h"
 #include "base/Text.h"
 #include "base/Uuid.h"
 #include "update/BundleSignature.h"
 #include "update/FileTree.h"
 #include "update/Sha512.h"
+#include "update/Version.h"
 
 #include <QDir>
 #include <QProcess>
@@ -17,6 +19,8 @@
 
 namespace tavelin {
 namespace {
+
+constexpr Logger log{"Staging"};
 
 /// The tool mixes its complaints with a line for every entry. Asked to be quiet, it would also stop failing on an
 /// entry whose path climbs out of the folder.
@@ -64,13 +68,30 @@ std::expected<QString, QString> unpackBundle(const QByteArray& archive, const QD
     return std::unexpected(QString("未找到 .app"));
 }
 
+/// The manifest is not signed, so only the bundle's own version tells what it is. A genuine older release, announced
+/// as something newer, would otherwise hold the user on it.
+bool isTheAnnouncedSuccessor(const QString& bundlePath, const UpdateManifest& manifest, const BuildValues& running)
+{
+    const std::optional<QString> own = bundleVersion(bundlePath);
+    if (!own)
+        log("the update is refused: it names no version of its own");
+    else if (normalizedVersionString(*own) != manifest.version)
+        log("the update is refused: it is {}, not the announced {}", *own, manifest.version);
+    else if (compareVersions(*own, currentAppVersion(running)) <= 0)
+        log("the update is refused: {} is not newer than this copy", *own);
+    else
+        return true;
+    return false;
+}
+
 std::expected<QString, UpdateError> verifiedBundle(const QByteArray& archive, const QDir& folder,
-                                                   const BuildValues& running, const Folders& folders)
+                                                   const UpdateManifest& manifest, const BuildValues& running,
+                                                   const Folders& folders)
 {
     const auto bundle = unpackBundle(archive, folder);
     if (!bundle)
         return std::unexpected(UpdateError::UnzipFailed{bundle.error()});
-    if (!hasValidCodeSignature(*bundle, running.bundlePath))
+    if (!hasValidCodeSignature(*bundle, running.bundlePath) || !isTheAnnouncedSuccessor(*bundle, manifest, running))
         return std::unexpected(UpdateError::SignatureMismatch{});
     if (const auto readiness = UpdateInstallReadiness::evaluate(running, folders); !readiness.issues.empty())
         return std::unexpected(UpdateError::NotReady{readiness});
@@ -91,7 +112,7 @@ StagingResult stageArchive(const QByteArray& archive, const UpdateManifest& mani
         || !QDir().mkdir(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return std::unexpected(UpdateError::NoStagingFolder{qt_error_string(errno)});
 
-    const auto bundle = verifiedBundle(archive, folder, running, folders);
+    const auto bundle = verifiedBundle(archive, folder, manifest, running, folders);
     if (!bundle) {
         folder.removeRecursively();
         return std::unexpected(bundle.error());

@@ -1,7 +1,10 @@
 // A running application cannot safely replace its own bundle, so a shell script does it once the process is gone.
-// When the copy fails, the script puts the old bundle back and leaves a marker for the next launch.
+// It copies the new bundle beside the installed one and swaps the two in one step, so that at every moment the
+// installed path holds a whole copy. When it fails, it leaves a marker for the next launch; when it is killed, the next
+// launch tidies up after it and leaves the same marker.
 #pragma once
 
+#include "platform/BuildValues.h"
 #include "platform/Folders.h"
 #include "update/AppUpdating.h"
 
@@ -19,6 +22,10 @@ std::expected<void, QString> startUpdateScript(const StagedUpdate& staged, const
                                                const Folders& folders);
 
 QString rollbackMarkerPath(const Folders& folders);
+/// Removes what a replacement that was cut short left beside the running bundle. When the new copy never took the
+/// installed one's place, it leaves the roll-back marker as a failed copy does. A replacement still under way is left
+/// alone.
+void undoInterruptedReplacement(const BuildValues& running, const Folders& folders);
 /// Whether an update was rolled back since this was last asked.
 bool takeRollbackMarker(const Folders& folders);
 

@@ -1,5 +1,7 @@
 #include "update/Version.h"
 
+#include "base/Files.h"
+#include "base/Json.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -36,6 +38,15 @@ int compareVersions(const QString& a, const QString& b)
 QString currentAppVersion(const BuildValues& build)
 {
     return build.info("CFBundleShortVersionString").value_or("0.0.0");
+}
+
+std::optional<QString> bundleVersion(const QString& bundlePath)
+{
+    const auto bytes = readFile(bundlePath + "/Contents/Info.json");
+    if (!bytes)
+        return std::nullopt;
+    const auto information = json::parse(*bytes);
+    return information ? json::member<QString>(*information, "CFBundleShortVersionString") : std::nullopt;
 }
 
 std::optional<QString> buildChannel(const BuildValues& build)

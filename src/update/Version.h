@@ -18,6 +18,8 @@ std::vector<qint64> versionComponents(const QString& version);
 int compareVersions(const QString& a, const QString& b);
 
 QString currentAppVersion(const BuildValues& build);
+/// "CFBundleShortVersionString" as the bundle's own information file names it; nothing when it is not text there.
+std::optional<QString> bundleVersion(const QString& bundlePath);
 /// In lower case; nothing when the build names none.
 std::optional<QString> buildChannel(const BuildValues& build);
 /// Built for another channel than "release", or under another identifier than the released application's.

@@ -82,11 +82,25 @@ struct SelfUpdate : WholeProgram {
         screen().click("Update");
     }
 
-    void restartFromTheBanner()
+    /// Puts a tool of ours before the real one, where the update script will look for it.
+    void putOnPath(const QString& tool, const QString& script)
+    {
+        const QString path = scratch.filePath("bin/" + tool);
+        writePrivateFile(path, script.toUtf8()).value();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        environment.insert("PATH", scratch.filePath("bin") + ':' + environment.value("PATH"));
+    }
+
+    void quitToInstall()
     {
         ASSERT_TRUE(screen().shows("Tavelin 2.0 已下载"));
         screen().click("Update");
         ASSERT_EQ(app->exitCode(), 0);
+    }
+
+    void restartFromTheBanner()
+    {
+        ASSERT_NO_FATAL_FAILURE(quitToInstall());
         ASSERT_TRUE(waitUntil([this] {
             const ProcessID front = runTool("xdotool", {"getactivewindow", "getwindowpid"}).trimmed().toLongLong();
             successor = runsInstalledProgram(front) ? front : 0;
@@ -98,7 +112,8 @@ struct SelfUpdate : WholeProgram {
     {
         EXPECT_TRUE(signingIdentity(installed));
         EXPECT_EQ(currentAppVersion(BuildValues::load(program)), version);
-        EXPECT_FALSE(QFile::exists(installed + ".bak"));
+        for (const char* leftover : {".new", ".old", ".bak"})
+            EXPECT_FALSE(QFile::exists(installed + leftover)) << leftover;
     }
 
     /// Closes notifications until one has held the text; the daemon tells the texts of closed ones only.
@@ -127,16 +142,34 @@ TEST_F(SelfUpdate, ItReplacesItselfAndComesBackAsTheNewerVersion)
 TEST_F(SelfUpdate, AFailedCopyRollsBackAndTheNextLaunchSaysSo)
 {
     // As on a full disk, the real tool stops part of the way through the program.
-    const QString limitedCopy = scratch.filePath("bin/cp");
-    const QString script = format("#!/bin/sh\nulimit -f 100\nexec {} \"$@\"\n", QStandardPaths::findExecutable("cp"));
-    writePrivateFile(limitedCopy, script.toUtf8()).value();
-    QFile::setPermissions(limitedCopy, QFile::ReadOwner | QFile::ExeOwner);
-    environment.insert("PATH", scratch.filePath("bin") + ':' + environment.value("PATH"));
+    putOnPath("cp", format("#!/bin/sh\nulimit -f 100\nexec {} \"$@\"\n", QStandardPaths::findExecutable("cp")));
 
     ASSERT_NO_FATAL_FAILURE(launchAndDownload());
     ASSERT_NO_FATAL_FAILURE(restartFromTheBanner());
 
     EXPECT_TRUE(AppScreen(successor).shows("Version v1.0"));
+    expectWholeInstallationOf("1.0");
+    EXPECT_TRUE(dismissesNotification("rolled back to the previous version"));
+    EXPECT_FALSE(QFile::exists(rollbackMarkerPath(folders)));
+}
+
+TEST_F(SelfUpdate, AReplacementKilledBeforeTheSwapIsUndoneAtTheNextLaunch)
+{
+    // As on a slow disk, flushing the copy holds the script before the swap. There it dies, as in a power cut.
+    const QString holders = scratch.filePath("holders");
+    putOnPath("sync", format("#!/bin/sh\necho $PPID $$ > '{}'\nexec sleep 600\n", holders));
+    ASSERT_NO_FATAL_FAILURE(launchAndDownload());
+    ASSERT_NO_FATAL_FAILURE(quitToInstall());
+    ASSERT_TRUE(waitUntil([&] { return readFile(holders).value_or("").endsWith('\n'); }));
+    for (const QByteArray& process : readFile(holders)->trimmed().split(' ')) {
+        kill(static_cast<pid_t>(process.toLongLong()), SIGKILL);
+        // Its open files, the script's lock among them, close as it dies.
+        EXPECT_TRUE(waitUntil([&] { return !QFile::exists("/proc/" + process + "/fd/0"); }));
+    }
+    ASSERT_TRUE(QFile::exists(installed + ".new"));
+
+    launch({}, program);
+    EXPECT_TRUE(screen().shows("Version v1.0"));
     expectWholeInstallationOf("1.0");
     EXPECT_TRUE(dismissesNotification("rolled back to the previous version"));
     EXPECT_FALSE(QFile::exists(rollbackMarkerPath(folders)));

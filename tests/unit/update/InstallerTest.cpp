@@ -1,6 +1,8 @@
 #include "base/Files.h"
+#include "base/Format.h"
 #include "platform/NetworkURLSession.h"
 #include "support/common/ManualScheduler.h"
+#include "support/common/Programs.h"
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
 #include "support/update/TestBundles.h"
@@ -12,18 +14,53 @@
 #include "update/Version.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 namespace tavelin::test {
 namespace {
 
 using enum UpdateInstallReadinessIssue;
+using std::chrono::microseconds;
 
 constexpr auto untrusted = "更新包签名不可信,已拒绝安装";
+
+/// For a script that is to go ahead at once.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start("true", QStringList());
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 id = process.processId();
+    EXPECT_TRUE(process.waitForFinished());
+    return id;
+}
+
+bool isUnlocked(const QString& lockPath)
+{
+    const int lock = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0)
+        return true;
+    const bool unlocked = flock(lock, LOCK_EX | LOCK_NB) == 0;
+    close(lock);
+    return unlocked;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(QFileInfo(to).path());
+    outputOf("cp", {"-a", from, to});
+}
 
 /// Version 1 is installed and version 2 is about to be published, both under names that a shell would trip over.
 struct InstallerTest : testing::Test {
@@ -34,6 +71,7 @@ struct InstallerTest : testing::Test {
     QString outbox = root.filePath("outbox");
     QString bundleName = "New'; exit; '.app";
     QString release = outbox + '/' + bundleName;
+    QString installedVersion = "1";
 
     ManualScheduler scheduler;
     ScriptedServer server;
@@ -53,10 +91,10 @@ struct InstallerTest : testing::Test {
         return {network, scheduler, build(), folders, [this] { ++terminations; }};
     }
 
-    StagingResult download(const std::optional<QString>& sha512 = {})
+    StagingResult download(const std::optional<QString>& sha512 = {}, const QString& announced = "2")
     {
         const UpdateManifest manifest{
-            .version = "2", .sha512 = sha512, .downloadURL = server.address() + "/update.zip"};
+            .version = announced, .sha512 = sha512, .downloadURL = server.address() + "/update.zip"};
         std::optional<StagingResult> result;
         LiveAppUpdating installer = updater();
         installer.stage(
@@ -65,11 +103,11 @@ struct InstallerTest : testing::Test {
         return result.value();
     }
 
-    StagingResult stage(const QStringList& entries)
+    StagingResult stage(const QStringList& entries, const QString& announced = "2")
     {
         const QByteArray archive = zipOf(outbox, entries);
         server.on("/update.zip", 200, archive);
-        return download(sha512Hex(archive).toUpper() + '\n');
+        return download(sha512Hex(archive).toUpper() + '\n', announced);
     }
 
     QStringList leftovers() const { return QDir(folders.temporary).entryList({"tavelin-update-*"}); }
@@ -79,7 +117,14 @@ struct InstallerTest : testing::Test {
         ASSERT_FALSE(result);
         EXPECT_THAT(result.error().errorDescription().toStdString(), testing::HasSubstr(reason.toStdString()));
         EXPECT_THAT(leftovers(), testing::IsEmpty());
-        EXPECT_EQ(currentAppVersion(build()), "1");
+        EXPECT_EQ(currentAppVersion(build()), installedVersion);
+    }
+
+    /// What a replacement may leave beside the installed bundle.
+    bool leftBeside() const
+    {
+        return QFile::exists(installed + ".new") || QFile::exists(installed + ".old")
+            || QFile::exists(installed + ".bak");
     }
 
     /// The version that the script has launched, from a bundle that must be whole.
@@ -88,7 +133,7 @@ struct InstallerTest : testing::Test {
         const auto launched = [this] { return readFile(installed + ".launched").value_or(""); };
         EXPECT_TRUE(waitUntil([&] { return !launched().isEmpty(); }));
         EXPECT_TRUE(signingIdentity(installed));
-        EXPECT_FALSE(QFile::exists(installed + ".bak"));
+        EXPECT_FALSE(leftBeside());
         return launched();
     }
 };
@@ -110,7 +155,7 @@ TEST_F(InstallerTest, StagesAVerifiedBundleInAPrivateFolder)
 
 TEST_F(InstallerTest, ApplyingQuitsAndComesBackAsTheNewVersion)
 {
-    const StagedUpdate staged = stageArchive(zipOf(outbox, {bundleName}), {}, build(), folders).value();
+    const StagedUpdate staged = stageArchive(zipOf(outbox, {bundleName}), {.version = "2"}, build(), folders).value();
     makeBundle(installed + ".bak", "0", key);
 
     // The script waits for the process that started it, so a child plays the application.
@@ -138,12 +183,70 @@ TEST_F(InstallerTest, TheScriptWaitsForTheApplicationAndRollsAFailedCopyBack)
     QProcess shell;
     shell.start("/bin/sh", {"-c", script});
     EXPECT_FALSE(shell.waitForFinished(300));
+    // A launch meanwhile must not take the script's work for the remains of one that was cut short.
+    makeBundle(installed + ".new", "2", key);
+    undoInterruptedReplacement(build(), folders);
+    EXPECT_TRUE(QFile::exists(installed + ".new"));
     application.closeWriteChannel();
     ASSERT_TRUE(application.waitForFinished() && shell.waitForFinished());
 
     EXPECT_EQ(launchedVersion(), "1");
     EXPECT_TRUE(takeRollbackMarker(folders));
     EXPECT_FALSE(takeRollbackMarker(folders));
+}
+
+/// As a power cut or a logout would, at many moments of the copy and the swap.
+TEST_F(InstallerTest, AKilledReplacementLeavesAWholeCopyThatTheNextLaunchTidiesUp)
+{
+    // A large file keeps the copy going long enough to be cut at many points.
+    writePrivateFile(release + "/Contents/lib/large", QByteArray(16 << 20, 'x')).value();
+    signBundle(release, releaseBundleIdentifier, key).value();
+    const QString original = root.filePath("original.app");
+    copyTree(installed, original);
+    const QString staged = root.filePath("staging/Tavelin.app");
+
+    // Returns how long the script ran.
+    const auto replace = [&](std::optional<microseconds> killAfter) {
+        copyTree(release, staged); // The script removes its staging folder once it has succeeded.
+        QProcess shell;
+        shell.setChildProcessModifier([] { setpgid(0, 0); });
+        QElapsedTimer clock;
+        clock.start();
+        shell.start("/bin/sh",
+                    {"-c", updateScriptText(endedProcess(), installed, staged, rollbackMarkerPath(folders))});
+        EXPECT_TRUE(shell.waitForStarted());
+        const auto group = static_cast<pid_t>(-shell.processId());
+        if (killAfter) {
+            std::this_thread::sleep_for(*killAfter);
+            kill(group, SIGKILL);
+        }
+        EXPECT_TRUE(shell.waitForFinished());
+        // The copying tool, killed with it, may hold the script's lock a moment longer.
+        EXPECT_TRUE(waitUntil([&] { return isUnlocked(rollbackMarkerPath(folders) + ".lock"); }));
+        return microseconds(clock.nsecsElapsed() / 1000);
+    };
+
+    const microseconds whole = replace(std::nullopt);
+    EXPECT_EQ(launchedVersion(), "2");
+    EXPECT_EQ(bundleVersion(installed), "2");
+    EXPECT_FALSE(takeRollbackMarker(folders));
+
+    constexpr int moments = 40;
+    for (int moment = 0; moment < moments; ++moment) {
+        copyTree(original, installed);
+        const microseconds killAfter = whole * moment / moments;
+        SCOPED_TRACE(format("killed after {} µs of {}", killAfter.count(), whole.count()).toStdString());
+        replace(killAfter);
+
+        ASSERT_TRUE(signingIdentity(installed));
+        const std::optional<QString> version = bundleVersion(installed);
+        ASSERT_THAT(version, testing::AnyOf("1", "2"));
+        const bool copyBegun = QFile::exists(installed + ".new");
+        undoInterruptedReplacement(build(), folders);
+        EXPECT_FALSE(leftBeside());
+        EXPECT_EQ(takeRollbackMarker(folders), version == "1" && copyBegun);
+        EXPECT_EQ(bundleVersion(installed), version);
+    }
 }
 
 TEST_F(InstallerTest, KeepsRunningWhenPartOfTheStagedUpdateHasVanished)
@@ -225,6 +328,32 @@ TEST_F(InstallerTest, RefusesABundleThatIsNotExactlyWhatOurKeySigned)
         makeBundle(release, "2", key);
         tamper();
         expectRefusal(stage({bundleName}), untrusted);
+    }
+}
+
+TEST_F(InstallerTest, RefusesABundleThatIsNotTheAnnouncedSuccessor)
+{
+    installedVersion = "2.0";
+    makeBundle(installed, installedVersion, key);
+    struct Case {
+        const char* name;
+        QByteArray information;
+        QString announced;
+    };
+    const Case cases[] = {
+        {"an older release announced as newer", R"({"CFBundleShortVersionString":"1.0"})", "9.9"},
+        {"an older release announced as itself", R"({"CFBundleShortVersionString":"1.0"})", "1.0"},
+        {"the same release", R"({"CFBundleShortVersionString":"2.0"})", "2.0"},
+        {"a newer release than the announced one", R"({"CFBundleShortVersionString":"3.1"})", "3.0"},
+        {"no version of its own", R"({"TavelinBuildChannel":"release"})", "3.0"},
+        {"a version that is no text", R"({"CFBundleShortVersionString":3})", "3"},
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        writePrivateFile(release + "/Contents/Info.json", refused.information).value();
+        signBundle(release, releaseBundleIdentifier, key).value();
+        expectRefusal(stage({bundleName}, refused.announced), untrusted);
+        EXPECT_TRUE(signingIdentity(installed));
     }
 }
 
