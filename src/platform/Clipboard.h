@@ -29,6 +29,9 @@ using ChangeCount = qint64;
 struct SavedClipboard {
     std::vector<ClipboardItem> items;
     ChangeCount changeCount = 0;
+    /// False when the owner fell silent before it had handed over every format: replacing the content now would lose
+    /// what it still holds. A format that it refuses is not content, and leaves the save whole.
+    bool whole = true;
 };
 
 struct ClipboardText {
@@ -48,7 +51,7 @@ public:
                            Callback<ProcessID> onFetch) = 0;
     virtual void readText(Callback<ClipboardText> completion) = 0;
 
-    /// Every format that the owner hands over.
+    /// Every format that the owner hands over, and whether that is all that it holds.
     virtual void save(Callback<SavedClipboard> completion) = 0;
     /// Does nothing when the content has changed since that count.
     virtual void restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince) = 0;

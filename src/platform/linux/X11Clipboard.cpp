@@ -215,11 +215,13 @@ SavedClipboard X11Clipboard::Worker::save()
     if (owner == m_window) {
         saved.items = m_owner.items();
     } else if (owner != None) {
+        // A refused format is left out. Past a silence nothing more is asked: the save can no longer be whole.
         for (const QByteArray& format : offeredFormats()) {
             if (std::optional<ClipboardItem> item = fetch(format))
                 saved.items.push_back(std::move(*item));
         }
-        if (m_ownerIsSilent)
+        saved.whole = !m_ownerIsSilent;
+        if (!saved.whole)
             log("The owner stopped answering after {} formats", saved.items.size());
     }
     return saved;

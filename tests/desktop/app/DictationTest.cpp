@@ -9,7 +9,10 @@
 #include "support/platform_linux/DesktopTools.h"
 #include "support/platform_linux/TargetProgram.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <csignal>
@@ -52,6 +55,45 @@ TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
     EXPECT_GT(readFile(item.audioLocalPath.value_or(QString())).value_or("").size(), readFile(spokenFile)->size() / 2);
     EXPECT_TRUE(volumeBecomes("70%"));
     EXPECT_TRUE(waitUntil([] { return readFromOutside() == "the user's own"; }));
+}
+
+TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToBePasted)
+{
+    QImage noise(400, 300, QImage::Format_RGB32);
+    QRandomGenerator(1).fillRange(reinterpret_cast<quint32*>(noise.bits()), noise.width() * noise.height());
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "PNG"));
+    const std::vector<std::map<QString, QByteArray>> contents{
+        {{"text/plain", "the user's own"}, {"text/html", "<b>the user's own</b>"}}, {{"image/png", png}}};
+
+    launch();
+    for (const std::map<QString, QByteArray>& content : contents) {
+        SCOPED_TRACE(content.begin()->first.toStdString());
+        TargetProgram editor(Kind::gtkEditor);
+        const ClipboardOwner owner(content);
+        const std::map<QString, QByteArray> copied = readEveryFormatFromOutside();
+
+        beginDictation();
+        owner.freeze();
+        speakIntoMicrophone();
+        endDictation();
+        EXPECT_TRUE(screen().shows("粘贴失败，需开启粘贴权限"));
+        const DictationHistoryItem item = awaitHistoryItem([](const DictationHistoryItem& newest) {
+            return newest.editedTextStatus == EditedTextExtractionStatus::failed;
+        });
+        owner.thaw();
+
+        EXPECT_EQ(readEveryFormatFromOutside(), copied);
+        EXPECT_THAT(item.processedText.toLower().toStdString(), HasSubstr(spokenWords));
+        EXPECT_FALSE(item.inserted);
+        EXPECT_EQ(item.status, DictationHistoryStatus::generated);
+        EXPECT_EQ(editor.contents(), "");
+
+        tapKeys({keycode::leftControl, keycode::super, keycode::v});
+        editor.expectContents(item.processedText);
+        EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == copied; }));
+    }
 }
 
 TEST_F(Dictating, EscapeCancels)

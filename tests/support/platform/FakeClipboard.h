@@ -32,7 +32,10 @@ public:
 
     void save(Callback<SavedClipboard> completion) override
     {
-        m_home.post([completion, saved = SavedClipboard{m_items, m_changeCount}] { completion(saved); });
+        SavedClipboard saved{m_items, m_changeCount};
+        if (ownerIsSilent)
+            saved = {.changeCount = m_changeCount, .whole = false};
+        m_home.post([completion, saved] { completion(saved); });
     }
 
     void restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince) override
@@ -40,6 +43,9 @@ public:
         if (m_changeCount == unchangedSince)
             copy(std::move(items), unknownProcess);
     }
+
+    /// The program that copied the content has stopped, and hands over none of it.
+    bool ownerIsSilent = false;
 
     const std::vector<ClipboardItem>& items() const { return m_items; }
 

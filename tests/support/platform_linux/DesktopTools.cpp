@@ -1,9 +1,12 @@
 #include "support/platform_linux/DesktopTools.h"
 
+#include "base/Files.h"
 #include "support/common/Testing.h"
 
 #include <QProcess>
 
+#include <algorithm>
+#include <csignal>
 #include <ranges>
 
 namespace tavelin::test {
@@ -51,6 +54,57 @@ void copyFromOutside(const QByteArray& content, const QString& format, const QSt
 QByteArray readFromOutside(const QString& format, const QString& selection)
 {
     return runTool("xclip", {"-o", "-selection", selection, "-t", format});
+}
+
+std::map<QString, QByteArray> readEveryFormatFromOutside()
+{
+    static const QStringList notContent{"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"};
+    std::map<QString, QByteArray> formats;
+    for (const QByteArray& name : readFromOutside("TARGETS").split('\n')) {
+        if (!name.isEmpty() && !notContent.contains(name))
+            formats[name] = readFromOutside(name);
+    }
+    return formats;
+}
+
+void signalProcess(const QProcess& process, int signal)
+{
+    if (process.processId() > 0)
+        kill(static_cast<pid_t>(process.processId()), signal);
+}
+
+ClipboardOwner::ClipboardOwner(const std::map<QString, QByteArray>& formats)
+{
+    QStringList arguments;
+    for (const auto& [format, content] : formats) {
+        const QString file = m_folder.filePath(QString::number(arguments.size()));
+        EXPECT_TRUE(writePrivateFile(file, content));
+        arguments << format + "=" + file;
+    }
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(programPath("clipboard-owner"), arguments);
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(formats,
+                                   [](const auto& format) { return readFromOutside(format.first) == format.second; });
+    })) << "the owner does not serve what it was given";
+}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    thaw();
+    m_process.terminate();
+    m_process.waitForFinished();
+}
+
+void ClipboardOwner::freeze() const
+{
+    signalProcess(m_process, SIGSTOP);
+}
+
+void ClipboardOwner::thaw() const
+{
+    signalProcess(m_process, SIGCONT);
 }
 
 } // namespace tavelin::test

@@ -4,7 +4,11 @@
 #include "support/common/Programs.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
 
 namespace tavelin::test {
 
@@ -23,5 +27,25 @@ void tapKeys(std::initializer_list<int> keycodes);
 void copyFromOutside(const QByteArray& content, const QString& format = "UTF8_STRING",
                      const QString& selection = "clipboard");
 QByteArray readFromOutside(const QString& format = "UTF8_STRING", const QString& selection = "clipboard");
+/// Each format that the clipboard's owner lists as content, with what it gives for it.
+std::map<QString, QByteArray> readEveryFormatFromOutside();
+
+/// Does nothing unless the process has started.
+void signalProcess(const QProcess& process, int signal);
+
+/// Another program that holds the clipboard in several formats, and can be stopped as a frozen program is.
+class ClipboardOwner {
+public:
+    /// Returns once it serves every one of them.
+    explicit ClipboardOwner(const std::map<QString, QByteArray>& formats);
+    ~ClipboardOwner();
+
+    void freeze() const;
+    void thaw() const;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
 
 } // namespace tavelin::test

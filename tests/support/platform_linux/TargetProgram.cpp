@@ -8,16 +8,6 @@
 
 namespace tavelin::test {
 
-namespace {
-
-void signalProcess(const QProcess& process, int signal)
-{
-    if (process.processId() > 0)
-        kill(static_cast<pid_t>(process.processId()), signal);
-}
-
-} // namespace
-
 QString activeWindowTitle()
 {
     return QString::fromUtf8(runTool("xdotool", {"getactivewindow", "getwindowname"})).trimmed();

@@ -122,6 +122,29 @@ TEST_F(Services, ABrowserThatFetchesAgainLateStillGetsTheText)
     EXPECT_EQ(desktop.clipboard.text(), "mine");
 }
 
+TEST_F(Services, WhileAnOwnerIsSilentNothingTakesItsClipboard)
+{
+    desktop.clipboard.ownerIsSilent = true;
+    paste("held back");
+    desktop.select("chosen");
+    copy();
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(copied, SelectionService::ReadOutcome({"chosen", 1, "accessibility"}));
+
+    // A terminal is given the primary selection as well, and its silent owner gives the clipboard back.
+    desktop.clipboard.ownerIsSilent = false;
+    desktop.bringToFront("Konsole", "org.kde.konsole");
+    desktop.primarySelection.copy("selected", FakeDesktop::appProcess + 1);
+    desktop.primarySelection.ownerIsSilent = true;
+    paste("held back");
+    scheduler.advance(FakeDesktop::failureTime);
+
+    EXPECT_THAT(results, ElementsAre(false, false));
+    EXPECT_THAT(desktop.keyboard.sent, ElementsAre());
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+    EXPECT_EQ(desktop.primarySelection.text(), "selected");
+}
+
 TEST_F(Services, OverlappingPastesAndCopiesTakeTurns)
 {
     paste("one ");
