@@ -59,6 +59,7 @@ void AccountSession::signedInFromBrowser()
 {
     showAccount();
     if (!m_windows.onboardingModel()) {
+        m_model.refreshAuthState();
         m_model.statusMessage.set("已登录");
         m_windows.showControlPanel();
     }

@@ -73,6 +73,14 @@ void PanelFixture::signInAs(AccountPlan plan)
     settle();
 }
 
+void PanelFixture::followState()
+{
+    observe(&m_stateFollower, [this] {
+        model.state();
+        ++stateRenders;
+    });
+}
+
 void PanelFixture::setOnline(bool online)
 {
     notify(network.onStatusChange, online);

@@ -40,6 +40,8 @@ struct PanelServicesFixture : EngineFixture {
 struct PanelFixture : PanelServicesFixture {
     ControlPanelViewModel model{panelServices()};
     std::optional<ControlPanelWindowController> windowController;
+    /// How often the view of `followState` has run.
+    int stateRenders = 0;
 
     /// Builds the real window around the pages, and shows it.
     QWidget& showPanel(const PageFactory& makePage, std::optional<PanelPage> page = std::nullopt,
@@ -51,6 +53,11 @@ struct PanelFixture : PanelServicesFixture {
     void setOnline(bool online);
     /// Checks for updates, and has the web site announce that version with a download.
     void findUpdate(const QString& version);
+    /// Has a view follow `state` from now on, as the pages do.
+    void followState();
+
+private:
+    QObject m_stateFollower;
 };
 
 } // namespace tavelin::test

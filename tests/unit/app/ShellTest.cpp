@@ -265,6 +265,26 @@ TEST_F(Shell, ACallbackCountsOnlyOnceItsCodeHasBecomeASession)
     EXPECT_FALSE(model.state().authState.isSignedIn());
 }
 
+TEST_F(Shell, ASignInFromTheBrowserTellsTheFollowersOfTheStateAlsoWhenItChangesNothing)
+{
+    const auto signInFromBrowser = [this] {
+        ASSERT_TRUE(auth.startOAuth("google"));
+        settle();
+        account.handleOpenURLs({QUrl("tavelin://auth/callback?code=abc")});
+        request("token").answer(200, grantedSession);
+        settle();
+    };
+    signInFromBrowser();
+    request("profiles").answer(200, R"([{"plan":"free","role":"user"}])");
+    settle();
+    followState();
+    const int before = stateRenders;
+    // The same account again, and its profile not fetched yet.
+    signInFromBrowser();
+    EXPECT_EQ(stateRenders, before + 1);
+    EXPECT_EQ(model.statusMessage(), "已登录");
+}
+
 TEST_F(Shell, ACallbackDuringTheWizardLeavesTheControlPanelClosed)
 {
     windows.showOnboarding();
@@ -290,19 +310,14 @@ TEST_F(Shell, AnExpiredSessionIsRefreshedAndItsPlanShown)
 TEST_F(Shell, AFailedProfileFetchStillTellsTheFollowersOfTheState)
 {
     signIn();
-    QObject view;
-    int renders = 0;
-    observe(&view, [&] {
-        model.state();
-        ++renders;
-    });
+    followState();
     account.restoreSession();
     FakeURLSession::Exchange& fetch = request("profiles");
     settle();
-    const int before = renders;
+    const int before = stateRenders;
     fetch.answer(500, R"({"message":"unavailable"})");
     settle();
-    EXPECT_EQ(renders, before + 1);
+    EXPECT_EQ(stateRenders, before + 1);
     EXPECT_TRUE(model.state().authState.isSignedIn());
 }
 

@@ -103,20 +103,15 @@ TEST_F(ViewModelTest, SelectingTheAccountPageFetchesTheProfileOnlyWhenSignedIn)
 TEST_F(ViewModelTest, EveryProfileFetchTellsTheFollowersOfTheState)
 {
     signInAs(AccountPlan::free);
-    QObject view;
-    int renders = 0;
-    observe(&view, [&] {
-        model.state();
-        ++renders;
-    });
+    followState();
     for (const auto& [status, body] : {std::pair{500, R"({"message":"unavailable"})"},
                                        {200, R"([{"plan":"free","role":"user"}])"},
                                        {200, R"([{"plan":"pro","role":"user"}])"}}) {
-        const int before = renders;
+        const int before = stateRenders;
         model.selectPage(PanelPage::account);
         request("profiles").answer(status, body);
         settle();
-        EXPECT_EQ(renders, before + 1) << status << body;
+        EXPECT_EQ(stateRenders, before + 1) << status << body;
     }
     EXPECT_TRUE(model.state().authState.isPro());
 }
