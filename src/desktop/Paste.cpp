@@ -43,9 +43,9 @@ Paste::~Paste()
 void Paste::borrow(Clipboard& clipboard, Callback<> next)
 {
     clipboard.save(m_lifetime.guard([this, &clipboard, next = std::move(next)](SavedClipboard saved) {
-        // What a silent owner still holds would be lost for good once our text took its place.
+        // What was not saved, from a silent owner or a copy made meanwhile, would be lost once our text took its place.
         if (!saved.whole) {
-            log("The clipboard's owner does not answer, so the text is not lent");
+            log("The clipboard could not be saved whole, so the text is not lent");
             return finish(false);
         }
         const auto offered = [this, &clipboard, next,

@@ -122,7 +122,7 @@ void SelectionService::beginCopy(const std::shared_ptr<Copy>& copy, const Target
     copy->key = *key;
     copy->process = target.app.process;
     m_platform.clipboard.save(m_lifetime.guard([this, copy, target](SavedClipboard saved) {
-        // The copy key hands the clipboard to the target, and what a silent owner still holds would be lost.
+        // The copy key hands the clipboard to the target, and what was not saved would be lost.
         if (!saved.whole)
             return readSelectionDirectly(copy, target);
         copy->saved = std::move(saved);

@@ -52,7 +52,7 @@ public:
     void selectedTextBounds(Callback<std::optional<QPointF>> completion);
 
     /// Has the application copy its selection, and puts the user's clipboard back. A terminal is sent no key: its
-    /// selection is read directly, as it is while the clipboard's owner does not answer.
+    /// selection is read directly, as it is while the clipboard cannot be saved whole.
     void copySelectedText(int attempt, int maximumAttempts, Callback<ReadOutcome> completion);
 
 private:

@@ -18,8 +18,8 @@ public:
     ~TextInserter();
 
     /// The completion is queued with whether the text arrived: the application took it, and its field changed or
-    /// cannot be read. The clipboard gets its content back unless something else was copied meanwhile; while its owner
-    /// does not answer, it is not taken and the text does not arrive. Pastes asked for together happen one after the
+    /// cannot be read. The clipboard gets its content back unless something else was copied meanwhile; while it cannot
+    /// be saved whole, it is not taken and the text does not arrive. Pastes asked for together happen one after the
     /// other.
     void pasteText(const QString& text, Callback<bool> completion);
 

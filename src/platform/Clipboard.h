@@ -29,8 +29,9 @@ using ChangeCount = qint64;
 struct SavedClipboard {
     std::vector<ClipboardItem> items;
     ChangeCount changeCount = 0;
-    /// False when the owner fell silent before it had handed over every format: replacing the content now would lose
-    /// what it still holds. A format that it refuses is not content, and leaves the save whole.
+    /// False when the owner fell silent before it had handed over every format, or the content changed meanwhile:
+    /// replacing the content now would lose what it still holds. A format that it refuses is not content, and leaves
+    /// the save whole.
     bool whole = true;
 };
 

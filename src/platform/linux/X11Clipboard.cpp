@@ -220,9 +220,14 @@ SavedClipboard X11Clipboard::Worker::save()
             if (std::optional<ClipboardItem> item = fetch(format))
                 saved.items.push_back(std::move(*item));
         }
-        saved.whole = !m_ownerIsSilent;
-        if (!saved.whole)
+        const bool silent = m_ownerIsSilent;
+        // Formats fetched after another copy, or after the owner quit, are not what the user had: a mixture.
+        const bool sameContent = currentOwner() == owner && m_changeCount == saved.changeCount;
+        saved.whole = !silent && sameContent;
+        if (silent)
             log("The owner stopped answering after {} formats", saved.items.size());
+        else if (!sameContent)
+            log("The clipboard changed while it was being saved");
     }
     return saved;
 }

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 namespace tavelin::test {
@@ -140,6 +141,50 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     }));
     clipboard.restore(saved.items, again.value());
     expectClipboard("old");
+}
+
+TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)
+{
+    std::vector<quint32> noise(1'500'000);
+    QRandomGenerator(2).fillRange(noise.data(), std::ssize(noise));
+    const QByteArray image(reinterpret_cast<const char*>(noise.data()), std::ssize(noise) * 4);
+    const std::map<QString, QByteArray> content{
+        {"text/plain", "plain"}, {"text/html", "<b>rich</b>"}, {"image/png", image}};
+    const auto saveHeldBy = [&](const QString& habit) {
+        SCOPED_TRACE(habit.toStdString());
+        const ClipboardOwner owner(content, habit);
+        owner.misbehave();
+        return resultOf<SavedClipboard>([&](auto done) { platform.clipboard.save(done); });
+    };
+
+    // The image comes in many pieces, and the owner stops part-way through them.
+    for (const QString habit : {"--stop-before=text/html", "--stop-during=image/png", "--quit-after=text/html"})
+        EXPECT_FALSE(saveHeldBy(habit).whole) << habit.toStdString();
+
+    const SavedClipboard refused = saveHeldBy("--refuse=text/html");
+    EXPECT_TRUE(refused.whole);
+    std::map<QByteArray, QByteArray> items;
+    for (const ClipboardItem& item : refused.items)
+        items[item.format] = item.bytes;
+    EXPECT_EQ(items["text/plain"], "plain");
+    EXPECT_EQ(items["image/png"], image);
+    EXPECT_FALSE(items.contains("text/html"));
+}
+
+TEST_F(Insertion, ASaveDuringWhichTheUserCopiesAgainIsNotWhole)
+{
+    // Asked of the old owner, the list of formats would be fetched from the new one, and the rest of it lost.
+    const ClipboardOwner old(std::map<QString, QByteArray>{{"text/plain", "old"}});
+    std::optional<ClipboardOwner> newer;
+    old.freeze();
+    const auto saved = resultOf<SavedClipboard>([&](auto done) {
+        platform.clipboard.save(done);
+        // By then the save has asked the stopped owner which formats it has.
+        QTest::qWait(500);
+        newer.emplace(std::map<QString, QByteArray>{{"text/plain", "new"}, {"image/png", "picture"}});
+        old.thaw();
+    });
+    EXPECT_FALSE(saved.whole);
 }
 
 TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)

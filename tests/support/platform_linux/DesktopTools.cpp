@@ -73,17 +73,20 @@ void signalProcess(const QProcess& process, int signal)
         kill(static_cast<pid_t>(process.processId()), signal);
 }
 
-ClipboardOwner::ClipboardOwner(const std::map<QString, QByteArray>& formats)
+ClipboardOwner::ClipboardOwner(const std::map<QString, QByteArray>& formats, const QString& habit)
 {
     QStringList arguments;
+    if (!habit.isEmpty())
+        arguments << habit;
     for (const auto& [format, content] : formats) {
         const QString file = m_folder.filePath(QString::number(arguments.size()));
         EXPECT_TRUE(writePrivateFile(file, content));
         arguments << format + "=" + file;
     }
-    m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(programPath("clipboard-owner"), arguments);
+    // Asked before then, a stopped owner of the clipboard would keep the reader waiting.
+    EXPECT_TRUE(waitUntil([&] { return m_process.canReadLine(); })) << "the owner did not take the clipboard";
     EXPECT_TRUE(waitUntil([&] {
         return std::ranges::all_of(formats,
                                    [](const auto& format) { return readFromOutside(format.first) == format.second; });
@@ -105,6 +108,11 @@ void ClipboardOwner::freeze() const
 void ClipboardOwner::thaw() const
 {
     signalProcess(m_process, SIGCONT);
+}
+
+void ClipboardOwner::misbehave() const
+{
+    signalProcess(m_process, SIGUSR1);
 }
 
 } // namespace tavelin::test

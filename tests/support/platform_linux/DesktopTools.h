@@ -36,12 +36,14 @@ void signalProcess(const QProcess& process, int signal);
 /// Another program that holds the clipboard in several formats, and can be stopped as a frozen program is.
 class ClipboardOwner {
 public:
-    /// Returns once it serves every one of them.
-    explicit ClipboardOwner(const std::map<QString, QByteArray>& formats);
+    /// Returns once it serves every one of them. A habit, such as "--stop-before=text/html", is taken up once it
+    /// misbehaves.
+    explicit ClipboardOwner(const std::map<QString, QByteArray>& formats, const QString& habit = {});
     ~ClipboardOwner();
 
     void freeze() const;
     void thaw() const;
+    void misbehave() const;
 
 private:
     QTemporaryDir m_folder;
