@@ -151,18 +151,26 @@ TEST_F(ControlPanel, OpensAgainAsItWasLeftButWithoutTheLinkPreview)
     EXPECT_TRUE(screen().shows("Copy Link"));
     screen().click("Close");
 
-    screen().click("History");
-    screen().typeInto("Search", "roadmap");
     const auto place = [] { return runTool("xdotool", {"getactivewindow", "getwindowgeometry"}).split('\n').value(1); };
-    const QByteArray placed = place();
-    runTool("xdotool", {"getactivewindow", "windowmove", "120", "90"});
-    ASSERT_TRUE(waitUntil([&] { return place() != placed; }));
-    const QByteArray moved = place();
-    ASSERT_TRUE(screen().stopsShowing("An unusually long dictation"));
-    const QStringList shown = screen().texts();
-    closeAndOpenAgain();
-    EXPECT_TRUE(waitUntil([&] { return screen().texts() == shown; })) << screen().texts().join(" | ").toStdString();
-    EXPECT_EQ(place(), moved);
+    for (const bool english : {true, false}) {
+        if (!english) {
+            prefer([](UserPreferences& stored) { stored.interfaceLanguage = "简体中文"; });
+            launch();
+        }
+        screen().click(english ? "History" : "历史");
+        screen().typeInto(english ? "Search" : "搜索", "roadmap");
+        const QByteArray placed = place();
+        runTool("xdotool", {"getactivewindow", "windowmove", "120", "90"});
+        ASSERT_TRUE(waitUntil([&] { return place() != placed; }));
+        const QByteArray moved = place();
+        ASSERT_TRUE(screen().stopsShowing("An unusually long dictation"));
+        const QStringList shown = screen().texts();
+        closeAndOpenAgain();
+        EXPECT_TRUE(waitUntil([&] { return screen().texts() == shown; })) << screen().texts().join(" | ").toStdString();
+        EXPECT_EQ(place(), moved);
+        const QString foot = english ? "Clear..." : "清空…";
+        expectWithinTheWindow(screen(), foot, false, format("app-history-reopened-{}", english ? "enUS" : "zhHans"));
+    }
 }
 
 } // namespace
