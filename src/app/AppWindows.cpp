@@ -35,7 +35,8 @@ View pageView(PanelPage page, ControlPanelViewModel& model)
     std::unreachable();
 }
 
-/// Once the control panel is gone, with all it laid out and the faces it drew with. Other windows keep theirs.
+/// Once the closed control panel has forgotten its laid-out text: the faces it drew with, and the heap that freed. The
+/// windows on show keep their faces.
 void giveWindowMemoryBack()
 {
     releaseFontMemory(widgetFont(DesignTokens::field).family());
@@ -62,8 +63,6 @@ void AppWindows::buildControlPanel()
 {
     m_controlPanel = std::make_unique<ControlPanelWindowController>(
         m_model, [&model = m_model](PanelPage selected) { return pageView(selected, model); });
-    if (!m_controlPanelPlace.isEmpty())
-        m_controlPanel->window().restoreGeometry(m_controlPanelPlace);
     m_controlPanel->onClose = m_lifetime.guard([this] { controlPanelClosed(); });
     notify(onWindowBuilt, m_controlPanel->window());
 }
@@ -72,10 +71,9 @@ void AppWindows::controlPanelClosed()
 {
     // The window's own code is still running, and something may show the panel again before the next turn.
     m_model.services.scheduler.post(m_lifetime.guard([this] {
-        if (!m_controlPanel || m_controlPanel->window().isVisible())
+        if (m_controlPanel->window().isVisible())
             return;
-        m_controlPanelPlace = m_controlPanel->window().saveGeometry();
-        m_controlPanel.reset();
+        m_controlPanel->releaseWhileClosed();
         giveWindowMemoryBack();
     }));
 }

@@ -1,12 +1,11 @@
-// The application's two windows, the control panel and the first-run wizard. Neither is built before it is shown, and
-// neither is kept once it is closed: the program spends most of its life in the tray, and a closed window would hold
-// its views, their laid-out text and its picture all that time.
+// The application's two windows, the control panel and the first-run wizard. Neither is built before it is shown. The
+// program spends most of its life in the tray, so a closed window gives back what it can: the wizard is not kept, and
+// the control panel is kept only hidden, to open again as the user left it, without its picture, its laid-out text and
+// the faces it drew with.
 #pragma once
 
 #include "base/Callback.h"
 #include "panel/PanelPage.h"
-
-#include <QByteArray>
 
 #include <memory>
 #include <optional>
@@ -47,8 +46,6 @@ private:
 
     ControlPanelViewModel& m_model;
     std::unique_ptr<ControlPanelWindowController> m_controlPanel;
-    /// Where the user left the control panel, for the next one to open there.
-    QByteArray m_controlPanelPlace;
     std::unique_ptr<OnboardingWindowController> m_onboarding;
     Lifetime m_lifetime;
 };

@@ -33,6 +33,11 @@ void ControlPanelWindowController::show(std::optional<PanelPage> page)
     m_window->bringToFront();
 }
 
+void ControlPanelWindowController::releaseWhileClosed()
+{
+    m_window->releaseWhileClosed();
+}
+
 QWidget& ControlPanelWindowController::window() const
 {
     return *m_window;

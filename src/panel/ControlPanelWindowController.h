@@ -1,4 +1,5 @@
-// The one window of the control panel. Closing it only hides it; its owner decides whether to keep it.
+// The one window of the control panel. Closing it only hides it, and dismisses a sheet that was open on it: the page,
+// what was typed and chosen in it, and where it was scrolled to are there again when it is shown.
 #pragma once
 
 #include "base/Callback.h"
@@ -18,11 +19,13 @@ public:
     ControlPanelWindowController(ControlPanelViewModel& viewModel, const PageFactory& makePage);
     ~ControlPanelWindowController();
 
-    /// The window is about to close. Destroy the controller only on a later turn of the event loop.
+    /// The window is about to close.
     Callback<> onClose;
 
     /// Refreshes the model and brings the window to the front. Without a page, it opens where the user left it.
     void show(std::optional<PanelPage> page = std::nullopt);
+    /// While the window is closed, lets go of what showing it makes again.
+    void releaseWhileClosed();
 
     QWidget& window() const;
 

@@ -1,5 +1,7 @@
 #include "uikit/AppWindow.h"
 
+#include "uikit/Text.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -29,6 +31,15 @@ void AppWindow::bringToFront()
     show();
     raise();
     activateWindow();
+}
+
+void AppWindow::releaseWhileClosed()
+{
+    if (isVisible())
+        return;
+    // Qt keeps the native window and its backing store while the widget is hidden; they are made again on show.
+    destroy();
+    releaseLaidOutText(*this);
 }
 
 void AppWindow::closeEvent(QCloseEvent*)

@@ -18,6 +18,9 @@ public:
 
     /// Shows it on the user's workspace, and gives it the keyboard.
     void bringToFront();
+    /// For a closed window that is kept: gives up its picture on the display and the lines of text laid out in it. Its
+    /// views and all they hold stay, and the next `bringToFront` shows it as it was. Does nothing while it is shown.
+    void releaseWhileClosed();
 
 private:
     void closeEvent(QCloseEvent* event) override;

@@ -16,6 +16,9 @@
 namespace tavelin {
 namespace {
 
+/// Sent to the stand-in of a text, whose node then forgets its laid-out lines.
+const QEvent::Type forgetLinesEvent = QEvent::Type(QEvent::registerEventType());
+
 /// Tells screen readers about the text, and takes the mouse when it can be selected. The host does the painting.
 class TextStandIn final : public QLabel {
 public:
@@ -31,7 +34,16 @@ private:
 
 class TextNode final : public Node {
 public:
-    TextNode() { attach(m_label); }
+    TextNode()
+    {
+        attach(m_label);
+        // The size stays remembered, so nothing moves: the lines are laid out again only to be painted.
+        intercept([this](QEvent& event) {
+            if (event.type() == forgetLinesEvent)
+                m_blocks.clear();
+            return false;
+        });
+    }
 
     void setSpans(const std::vector<TextSpan>& spans)
     {
@@ -242,6 +254,14 @@ Text Text::selectable() const
 {
     textNode(*this)->makeSelectable();
     return *this;
+}
+
+void releaseLaidOutText(QWidget& window)
+{
+    for (TextStandIn* label : window.findChildren<TextStandIn*>()) {
+        QEvent forget(forgetLinesEvent);
+        QCoreApplication::sendEvent(label, &forget);
+    }
 }
 
 } // namespace tavelin

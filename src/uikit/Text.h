@@ -46,4 +46,9 @@ private:
     Text restyled(const Callback<TextStyle&>& edit) const;
 };
 
+/// Lets every text in the window forget its laid-out lines, which hold on to the faces they were shaped with, so that
+/// the fonts can let go of those. Worth it for a window that is closed but kept: each text is laid out again, as it
+/// was, when it is next painted.
+void releaseLaidOutText(QWidget& window);
+
 } // namespace tavelin

@@ -111,7 +111,7 @@ public:
     /// Keeps an object, such as a page's model, for as long as the view lives.
     View keeping(std::shared_ptr<void> object) const;
 
-    /// A modal card over the whole window while the flag is true. Escape sets the flag to false.
+    /// A modal card over the whole window while the flag is true. Escape, or closing the window, sets it to false.
     View sheet(Bound<bool> isPresented, ViewBuilder build) const;
     View confirmation(Bound<bool> isPresented, Confirmation confirmation) const;
 

@@ -12,10 +12,11 @@ namespace {
 
 constexpr double cardRadius = 14;
 
-/// Covers the window, and keeps the pointer and the keyboard from what is beneath.
+/// Covers the window, and keeps the pointer and the keyboard from what is beneath. Escape dismisses it, and so does
+/// closing the window: a window that is kept comes back without it.
 class SheetHost final : public ViewHost {
 public:
-    SheetHost(const View& content, QWidget& window, Callback<> onEscape)
+    SheetHost(const View& content, QWidget& window, Callback<> dismiss)
         : ViewHost(content.background(DesignTokens::surface)
                        .clipped(cardRadius)
                        .border(DesignTokens::border, cardRadius)
@@ -24,7 +25,7 @@ public:
                        .fill()
                        .background(QColor(0, 0, 0, 56)),
                    &window)
-        , m_onEscape(std::move(onEscape))
+        , m_dismiss(std::move(dismiss))
         , m_focusBefore(window.focusWidget())
     {
         setObjectName("sheet");
@@ -55,6 +56,8 @@ private:
     {
         if (event->type() == QEvent::Resize)
             setGeometry(parentWidget()->rect());
+        else if (event->type() == QEvent::Close)
+            notify(m_dismiss);
         else if (event->type() == QEvent::ChildAdded)
             QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
         return false;
@@ -63,10 +66,10 @@ private:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Escape)
-            notify(m_onEscape);
+            notify(m_dismiss);
     }
 
-    Callback<> m_onEscape;
+    Callback<> m_dismiss;
     QPointer<QWidget> m_focusBefore;
 };
 

@@ -8,11 +8,23 @@
 #include "support/platform_linux/DesktopTools.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tavelin::test {
 namespace {
 
-using ControlPanel = WholeProgram;
+struct ControlPanel : WholeProgram {
+    /// Closed by the window manager's own shortcut, and opened again by a further launch.
+    void closeAndOpenAgain() const
+    {
+        runTool("xdotool", {"key", "alt+F4"});
+        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+        // Time for the closed window to give back what it can.
+        QTest::qWait(500);
+        launchAgain();
+        ASSERT_TRUE(waitUntil([this] { return isInFront(); }));
+    }
+};
 
 void chooseFile(const QByteArray& dialogTitle, const QString& path)
 {
@@ -122,6 +134,42 @@ TEST_F(ControlPanel, EveryPageFitsTheWindowInBothLanguagesEmptyAndFull)
                 }
             }
         }
+    }
+}
+
+TEST_F(ControlPanel, OpensAgainAsItWasLeftButWithoutTheLinkPreview)
+{
+    storeFullData(folders);
+    launch();
+    screen().click("Settings");
+    screen().click("About");
+    screen().click("Privacy Policy");
+    ASSERT_TRUE(screen().shows("Copy Link"));
+    closeAndOpenAgain();
+    EXPECT_TRUE(screen().stopsShowing("Copy Link"));
+    screen().click("Privacy Policy");
+    EXPECT_TRUE(screen().shows("Copy Link"));
+    screen().click("Close");
+
+    const auto place = [] { return runTool("xdotool", {"getactivewindow", "getwindowgeometry"}).split('\n').value(1); };
+    for (const bool english : {true, false}) {
+        if (!english) {
+            prefer([](UserPreferences& stored) { stored.interfaceLanguage = "简体中文"; });
+            launch();
+        }
+        screen().click(english ? "History" : "历史");
+        screen().typeInto(english ? "Search" : "搜索", "roadmap");
+        const QByteArray placed = place();
+        runTool("xdotool", {"getactivewindow", "windowmove", "120", "90"});
+        ASSERT_TRUE(waitUntil([&] { return place() != placed; }));
+        const QByteArray moved = place();
+        ASSERT_TRUE(screen().stopsShowing("An unusually long dictation"));
+        const QStringList shown = screen().texts();
+        closeAndOpenAgain();
+        EXPECT_TRUE(waitUntil([&] { return screen().texts() == shown; })) << screen().texts().join(" | ").toStdString();
+        EXPECT_EQ(place(), moved);
+        const QString foot = english ? "Clear..." : "清空…";
+        expectWithinTheWindow(screen(), foot, false, format("app-history-reopened-{}", english ? "enUS" : "zhHans"));
     }
 }
 

@@ -8,14 +8,19 @@
 #include "app/StatusItem.h"
 #include "app/VersionText.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "platform/CrashReporting.h"
 #include "settings/AboutPane.h"
+#include "support/pages/FullData.h"
 #include "support/panel/PanelFixture.h"
+#include "support/uikit/Gallery.h"
 #include "support/uikit/Views.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +45,9 @@ struct Shell : testing::Test, PanelFixture {
         useLanguage(L10n::AppLocale::enUS);
         windows.onWindowBuilt = [this](QWidget& window) { built += &window; };
     }
+
+    /// The control panel, or the window built last.
+    QWidget& panel() const { return *built.back(); }
 
     static QStringList titles(const QMenu& menu)
     {
@@ -215,30 +223,132 @@ TEST_F(Shell, OnlyFinishingCompletesTheWizardButTheControlPanelAlwaysFollows)
     EXPECT_TRUE(windows.isOnboardingCompleted());
 }
 
-TEST_F(Shell, AClosedControlPanelIsGivenUpAndTheNextOpensWhereTheUserLeftIt)
+/// What the user can see of the window and of where it was left, and what is typed in its fields.
+struct LeftAs {
+    QSize size;
+    PanelPage page;
+    QStringList texts;
+    QStringList typed;
+    int scrolled = 0;
+
+    bool operator==(const LeftAs&) const = default;
+
+    friend void PrintTo(const LeftAs& state, std::ostream* out)
+    {
+        *out << format("{}x{}, {}, scrolled {}, typed [{}], shows [{}]", state.size.width(), state.size.height(),
+                       rawValue(state.page), state.scrolled, state.typed.join(", "), state.texts.join(" | "))
+                    .toStdString();
+    }
+};
+
+LeftAs leftAs(ControlPanelViewModel& model, QWidget& window)
 {
+    settle();
+    LeftAs state{window.size(), model.selectedPage(), visibleTexts(window)};
+    for (const QLineEdit* field : window.findChildren<QLineEdit*>())
+        state.typed += field->placeholderText() + "=" + field->text();
+    if (const auto* list = window.findChild<QScrollArea*>())
+        state.scrolled = list->verticalScrollBar()->value();
+    return state;
+}
+
+TEST_F(Shell, AClosedControlPanelOpensAgainAsTheUserLeftIt)
+{
+    ASSERT_TRUE(store.saveHistory(fullHistory(scheduler.now())));
+    ASSERT_TRUE(store.saveDictionary(fullDictionary(scheduler.now())));
     actions.showHistory();
     ASSERT_EQ(built.size(), 1);
-    const QPointer<QWidget> first = built[0];
-    first->resize(first->size() + QSize(40, 30));
-    settle();
-    const QSize size = first->size();
+    panel().resize(panel().size() + QSize(40, 30));
+    typeInto(panel(), "Search", "a");
+    panel().findChild<QScrollArea*>()->verticalScrollBar()->setValue(900);
 
-    // Shown again before the window was given up: it stays.
-    first->close();
-    windows.showControlPanel();
-    settle();
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(first->isVisible());
+    // Shown again at once, and after the closed window has given back what it could.
+    for (const bool givenBack : {false, true}) {
+        const LeftAs before = leftAs(model, panel());
+        ASSERT_EQ(before.scrolled, 900);
+        panel().close();
+        if (givenBack)
+            settle();
+        windows.showControlPanel();
+        EXPECT_EQ(leftAs(model, panel()), before) << "given back: " << givenBack;
+        EXPECT_TRUE(panel().isVisible());
+    }
 
-    first->close();
+    click(panel(), "Dictionary");
+    typeInto(panel(), "Search terms", "ni");
+    click(panel(), "New term");
+    typeInto(panel(), "Add a correct name or domain term...", "Nico");
+    panel().findChild<QScrollArea*>()->verticalScrollBar()->setValue(300);
+    const LeftAs before = leftAs(model, panel());
+    panel().close();
     settle();
-    EXPECT_FALSE(first);
     windows.showControlPanel();
-    ASSERT_EQ(built.size(), 2);
-    EXPECT_TRUE(built[1]->isVisible());
-    EXPECT_EQ(built[1]->size(), size);
-    EXPECT_EQ(model.selectedPage(), PanelPage::history);
+    EXPECT_EQ(leftAs(model, panel()), before);
+    EXPECT_THAT(before.typed, testing::IsSupersetOf({"Search terms=ni", "Add a correct name or domain term...=Nico"}));
+    EXPECT_EQ(before.scrolled, 300);
+    EXPECT_EQ(built.size(), 1);
+}
+
+TEST_F(Shell, ClosingTheControlPanelDismissesTheLinkPreviewAsEscapeDoes)
+{
+    constexpr auto detail = "Understand how voice, text, history, and cloud features handle data.";
+    actions.showSettings();
+    click(panel(), "About");
+    const auto previewed = [&] {
+        settle();
+        return visibleTexts(panel()).contains(detail) && urlSession.pending("/privacy");
+    };
+    click(panel(), "Privacy Policy");
+    ASSERT_TRUE(previewed());
+
+    panel().close();
+    settle();
+    EXPECT_FALSE(model.links.externalWebLink());
+    windows.showControlPanel();
+    EXPECT_FALSE(previewed() || findButton(panel(), "Copy Link"));
+
+    // The same link again.
+    click(panel(), "Privacy Policy");
+    EXPECT_TRUE(previewed());
+    EXPECT_TRUE(findButton(panel(), "Copy Link"));
+}
+
+struct ShellGallery : Shell {
+    /// Closes the control panel, lets it give back what it can, and opens it again.
+    void closeAndOpenAgain()
+    {
+        panel().close();
+        settle();
+        windows.showControlPanel();
+        settle();
+    }
+};
+
+TEST_F(ShellGallery, TheControlPanelClosedAndOpenedAgain)
+{
+    ASSERT_TRUE(store.saveHistory(fullHistory(scheduler.now())));
+    ASSERT_TRUE(store.saveDictionary(fullDictionary(scheduler.now())));
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        useLanguage(locale);
+        actions.showHistory();
+        typeInto(panel(), L10n::text("搜索", "Search"), "the");
+        panel().findChild<QScrollArea*>()->verticalScrollBar()->setValue(300);
+        closeAndOpenAgain();
+        addToGallery(panel(), "panel-reopened-history");
+
+        click(panel(), L10n::text("词典", "Dictionary"));
+        typeInto(panel(), L10n::text("搜索词条", "Search terms"), "n");
+        click(panel(), L10n::text("新建词条", "New term"));
+        typeInto(panel(), L10n::text("添加正确人名或专有名词…", "Add a correct name or domain term..."), "阿岚 Nico");
+        closeAndOpenAgain();
+        addToGallery(panel(), "panel-reopened-dictionary");
+
+        actions.showSettings();
+        click(panel(), L10n::text("关于", "About"));
+        click(panel(), L10n::text("隐私政策", "Privacy Policy"));
+        closeAndOpenAgain();
+        addToGallery(panel(), "panel-reopened-without-preview");
+    }
 }
 
 TEST_F(Shell, ACallbackCountsOnlyOnceItsCodeHasBecomeASession)
