@@ -46,6 +46,7 @@ Backend::Backend(const Options& options)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
+    , m_server(options.deadlines)
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {
         try {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/backend/RemoteEngine.h"
+#include "tools/backend/ScreeningServer.h"
 #include "tools/backend/UsageLedger.h"
 
 namespace tavelin::server {
@@ -11,6 +12,7 @@ struct Options {
     QString dataFolder;
     Allowances allowances;
     Seconds tokenLifetime{};
+    Deadlines deadlines;
     bool acceptsOgg = true;
     std::optional<RemoteEngine> recognizer;
     std::optional<RemoteEngine> languageModel;

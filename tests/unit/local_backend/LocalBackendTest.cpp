@@ -7,7 +7,10 @@
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
 
+#include <QElapsedTimer>
 #include <QWebSocket>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavelin::test {
 namespace {
@@ -31,6 +34,59 @@ QByteArray chatAnswer(const std::string& content)
 {
     return json::serialize(
         {{"id", "trace"}, {"choices", {{{"message", {{"content", content}}}}}}, {"usage", {{"total_tokens", 7}}}});
+}
+
+/// As the system counts them for that process.
+struct ProcessUse {
+    double cpuSeconds = 0;
+    qint64 residentMiB = 0;
+
+    static ProcessUse of(qint64 processID)
+    {
+        const QString folder = "/proc/" + QString::number(processID);
+        // The fields after the program's name, which may hold spaces: user and system time are the 12th and 13th.
+        const QList<QByteArray> stat = readFile(folder + "/stat").value().split(')').last().trimmed().split(' ');
+        const QByteArray status = readFile(folder + "/status").value();
+        const qsizetype resident = status.indexOf("VmRSS:") + 6;
+        return {.cpuSeconds = static_cast<double>(stat.at(11).toLongLong() + stat.at(12).toLongLong())
+                    / static_cast<double>(sysconf(_SC_CLK_TCK)),
+                .residentMiB =
+                    status.mid(resident, status.indexOf("kB", resident) - resident).trimmed().toLongLong() / 1024};
+    }
+};
+
+/// Lets this process hold thousands of connections.
+void openAsManyFilesAsAllowed()
+{
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+}
+
+/// Connections that have sent these bytes and then keep silent.
+std::vector<std::unique_ptr<QTcpSocket>> silentClients(const LocalBackend& backend, int count, const QByteArray& sent)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int index = 0; index < count; ++index) {
+        auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
+        client->write(sent);
+    }
+    return clients;
+}
+
+bool allClosed(const std::vector<std::unique_ptr<QTcpSocket>>& clients)
+{
+    return std::ranges::all_of(clients,
+                               [](const auto& client) { return client->state() == QAbstractSocket::UnconnectedState; });
+}
+
+void pause(std::chrono::milliseconds time)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(waitUntil([&] { return timer.elapsed() >= time.count(); }));
 }
 
 class Client {
@@ -57,11 +113,26 @@ public:
         return {response.status, json::parse(response.body).value_or(json::Value()), response.body};
     }
 
-    void signUp(const QByteArray& email)
+    /// The session, whose access token the client sends from now on.
+    json::Value signUp(const QByteArray& email)
     {
         const Answer session = call("POST", "/auth/v1/signup", R"({"email":")" + email + R"(","password":"hunter22"})");
-        headers["Authorization"] = "Bearer " + json::member<QString>(session.body, "access_token").value().toUtf8();
+        signInWith(session.body);
+        return session.body;
     }
+
+    void signInWith(const json::Value& session)
+    {
+        headers["Authorization"] = "Bearer " + json::member<QString>(session, "access_token").value_or("").toUtf8();
+    }
+
+    Answer refresh(const json::Value& session)
+    {
+        return call("POST", "/auth/v1/token?grant_type=refresh_token",
+                    json::serialize({{"refresh_token", session["refresh_token"]}}));
+    }
+
+    std::size_t rowCount(const QString& table) { return call("GET", table + "?select=id").body.size(); }
 
     /// The events that a stream of this audio gives, up to its end.
     std::vector<json::Value> stream(const QByteArray& pcm)
@@ -198,6 +269,83 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
     EXPECT_EQ(client.call("GET", "/functions/v1/quota-status").status, 401);
     EXPECT_EQ(client.stream({}).at(0)["type"], "error");
     EXPECT_EQ(client.call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThemAtTheDeadline)
+{
+    openAsManyFilesAsAllowed();
+    LocalBackend backend({"--head-deadline", "3"});
+    Client client(backend);
+    const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(held, [](const auto& head) { return head->bytesToWrite() == 0; }); }));
+
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    while (sinceSent.elapsed() < 2000) {
+        QElapsedTimer answering;
+        answering.start();
+        ASSERT_EQ(client.call("GET", "/health").status, 200);
+        EXPECT_LT(answering.elapsed(), 1000);
+    }
+    EXPECT_FALSE(
+        std::ranges::any_of(held, [](const auto& head) { return head->state() != QTcpSocket::ConnectedState; }));
+    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 10s));
+    EXPECT_THAT(held.front()->readAll().toStdString(), HasSubstr(" 408 "));
+}
+
+TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
+{
+    LocalBackend backend({"--head-deadline", "1"});
+    const rlimit few{64, 64};
+    ASSERT_EQ(prlimit(static_cast<pid_t>(backend.processID()), RLIMIT_NOFILE, &few, nullptr), 0);
+    const auto held = silentClients(backend, 100, {});
+    pause(300ms);
+
+    const double before = ProcessUse::of(backend.processID()).cpuSeconds;
+    pause(1000ms);
+    EXPECT_LT(ProcessUse::of(backend.processID()).cpuSeconds - before, 0.2);
+    // Those that did get a file are closed at the deadline, and the rest are let in as files come free.
+    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 20s));
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
+{
+    LocalBackend backend({"--body-deadline", "2"});
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    constexpr qint64 bodySize = qint64{30} << 20;
+    const QByteArray chunk(1 << 20, 'x');
+    std::vector<std::unique_ptr<QTcpSocket>> senders =
+        silentClients(backend, 10,
+                      "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                          + QByteArray::number(bodySize) + "\r\n\r\n");
+    std::vector<qint64> sent(senders.size());
+    qint64 mostResident = 0;
+    // Every byte of the body but the last, as fast as the server takes them.
+    const auto sendMore = [&] {
+        for (std::size_t index = 0; index < senders.size(); ++index) {
+            QTcpSocket& sender = *senders[index];
+            const qint64 left = bodySize - 1 - sent[index];
+            if (sender.state() == QTcpSocket::ConnectedState && sender.bytesToWrite() < chunk.size() && left > 0)
+                sent[index] += sender.write(chunk.first(std::min<qint64>(left, chunk.size())));
+        }
+        mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+        return std::ranges::all_of(
+                   senders,
+                   [&](const auto& sender) { return sender->bytesAvailable() > 0 || sender->bytesToWrite() == 0; })
+            && std::ranges::all_of(sent, [&](qint64 bytes) { return bytes == bodySize - 1; });
+    };
+    ASSERT_TRUE(waitUntil(sendMore, 2min));
+
+    // Ten bodies of 30 MiB are held back; receiving all of them would take over 700 MiB.
+    EXPECT_LT(mostResident - atStart, 300);
+    const auto received =
+        std::ranges::partition(senders, [](const auto& sender) { return sender->readAll().contains(" 503 "); });
+    EXPECT_GE(senders.size() - received.size(), 7);
+    senders.erase(senders.begin(), received.begin());
+    EXPECT_TRUE(waitUntil([&] { return allClosed(senders); }, 10s));
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
