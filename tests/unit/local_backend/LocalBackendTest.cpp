@@ -348,6 +348,36 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
+TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
+{
+    LocalBackend backend;
+    Client ann(backend);
+    Client bob(backend);
+    ann.signUp("ann@example.com");
+    bob.signUp("bob@example.com");
+    const QString table = "/rest/v1/dictation_history";
+    json::Value rows = json::Value::array();
+    for (int index = 0; index < 20'000; ++index)
+        rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                        {"term", std::to_string(index)}});
+    bob.call("POST", table, json::serialize({{"id", rows[0]["id"]}, {"by", "bob"}}));
+
+    json::Value spoiled = rows;
+    spoiled[19'999]["id"] = "not an id";
+    EXPECT_EQ(ann.call("POST", table, json::serialize(spoiled)).status, 400);
+    EXPECT_EQ(ann.rowCount(table), 0);
+    EXPECT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
+    EXPECT_EQ(ann.rowCount(table), 20'000);
+    EXPECT_EQ(bob.call("GET", table + "?select=id,by").body.dump(),
+              json::Value::array({{{"id", rows[0]["id"]}, {"by", "bob"}}}).dump());
+
+    ann.headers.erase("Prefer");
+    EXPECT_EQ(ann.call("POST", table, json::serialize(rows)).status, 409);
+    EXPECT_EQ(ann.call("DELETE", table + "?term=not.is.null").status, 204);
+    EXPECT_EQ(ann.rowCount(table), 0);
+    EXPECT_EQ(bob.rowCount(table), 1);
+}
+
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
 {
     LocalBackend backend;
