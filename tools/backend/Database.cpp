@@ -16,7 +16,16 @@ Database::Database(const QString& path)
     run("PRAGMA synchronous = NORMAL");
     run("PRAGMA cache_size = -32768"); // KiB: a large upsert stays in memory until it is committed.
     run("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, email TEXT UNIQUE, salt BLOB, password_hash BLOB)");
-    run("CREATE TABLE IF NOT EXISTS tokens (digest BLOB PRIMARY KEY, kind TEXT, user_id TEXT, expires_at REAL)");
+    run("CREATE TABLE IF NOT EXISTS tokens (digest BLOB PRIMARY KEY, kind TEXT, user_id TEXT, expires_at REAL,"
+        " family TEXT, successor BLOB, reusable_until REAL)");
+    if (run("SELECT 1 FROM pragma_table_info('tokens') WHERE name = 'family'").empty()) {
+        inTransaction([this] {
+            run("ALTER TABLE tokens ADD COLUMN family TEXT");
+            run("ALTER TABLE tokens ADD COLUMN successor BLOB");
+            run("ALTER TABLE tokens ADD COLUMN reusable_until REAL");
+            run("UPDATE tokens SET family = hex(digest)");
+        });
+    }
     run("CREATE TABLE IF NOT EXISTS table_rows (name TEXT, user_id TEXT, id TEXT, columns TEXT,"
         " PRIMARY KEY (name, user_id, id))");
     run("CREATE TABLE IF NOT EXISTS usage (caller TEXT, window_start TEXT, resource TEXT, used REAL,"

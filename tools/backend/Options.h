@@ -12,6 +12,8 @@ struct Options {
     QString dataFolder;
     Allowances allowances;
     Seconds tokenLifetime{};
+    /// How long a refresh token that was used already gives back the session that it made.
+    Seconds refreshReuseWindow{};
     Deadlines deadlines;
     bool acceptsOgg = true;
     std::optional<RemoteEngine> recognizer;

@@ -378,6 +378,41 @@ TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
     EXPECT_EQ(bob.rowCount(table), 1);
 }
 
+TEST(LocalBackend, GivesARetriedRefreshTheSameSessionAndEndsTheSessionOfAReusedToken)
+{
+    LocalBackend backend({"--refresh-reuse-window", "1"});
+    Client client(backend);
+    const QString table = "/rest/v1/personal_dictionary";
+    const json::Value first = client.signUp("ann@example.com");
+    const Client::Answer refreshed = client.refresh(first);
+    ASSERT_EQ(refreshed.status, 200);
+    const Client::Answer retried = client.refresh(first);
+    ASSERT_EQ(retried.status, 200);
+    EXPECT_EQ(retried.body["refresh_token"], refreshed.body["refresh_token"]);
+    for (const json::Value& session : {refreshed.body, retried.body}) {
+        client.signInWith(session);
+        EXPECT_EQ(client.call("GET", table).status, 200);
+    }
+
+    pause(1100ms);
+    const Client::Answer reused = client.refresh(first);
+    EXPECT_EQ(reused.status, 400);
+    EXPECT_EQ(reused.body["error_code"], "refresh_token_already_used");
+    EXPECT_EQ(client.refresh(refreshed.body).status, 400);
+    for (const json::Value& session : {first, refreshed.body, retried.body}) {
+        client.signInWith(session);
+        EXPECT_EQ(client.call("GET", table).status, 401);
+    }
+
+    // Another session of the same user is not touched.
+    const Client::Answer signedIn = client.call("POST", "/auth/v1/token?grant_type=password",
+                                                R"({"email":"ann@example.com","password":"hunter22"})");
+    const Client::Answer another = client.refresh(signedIn.body);
+    ASSERT_EQ(another.status, 200);
+    client.signInWith(another.body);
+    EXPECT_EQ(client.call("GET", table).status, 200);
+}
+
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
 {
     LocalBackend backend;
