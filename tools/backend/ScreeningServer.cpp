@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,8 +18,12 @@ namespace {
 constexpr qint64 largestHead = qint64{32} << 10;
 /// Enough for a burst of clients without keeping the one after it from its turn.
 constexpr int connectionsAtOneTurn = 64;
+/// Connections that the system keeps waiting while a burst of them is let in, rather than make them try again.
+constexpr int waitingConnections = 1024;
 /// While the system has no file for another connection, the listener would be ready again at once.
 constexpr auto pauseWhileOutOfFiles = 100ms;
+/// Files held back, and let go when there are none left, so that the database and the libraries still get theirs.
+constexpr std::size_t reservedFiles = 4;
 const char* const deadlineName = "deadline";
 
 /// The length of the body that a sound head announces.
@@ -102,7 +107,14 @@ void disarm(QTcpSocket& socket)
 void turnAway(QTcpSocket& socket, const Response& objection)
 {
     write(socket, objection);
-    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&socket] { socket.readAll(); });
+    // What it still sends is dropped a little at a time, never held.
+    socket.setReadBufferSize(largestHead);
+    const auto drop = [&socket] {
+        std::array<char, 16 << 10> dropped{};
+        while (socket.read(dropped.data(), dropped.size()) > 0) {}
+    };
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, drop);
+    drop();
     QObject::connect(&socket, &QTcpSocket::disconnected, &socket, &QObject::deleteLater);
     QTimer::singleShot(10s, &socket, &QObject::deleteLater);
 }
@@ -121,11 +133,33 @@ ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit)
     : m_deadlines(deadlines)
     , m_connectionLimit(connectionLimit)
 {
+    takeReserve();
+}
+
+ScreeningServer::~ScreeningServer()
+{
+    letReserveGo();
+}
+
+void ScreeningServer::takeReserve()
+{
+    while (m_reserve.size() < reservedFiles) {
+        const int file = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return;
+        m_reserve.push_back(file);
+    }
+}
+
+void ScreeningServer::letReserveGo()
+{
+    for (const int file : std::exchange(m_reserve, {}))
+        ::close(file);
 }
 
 bool ScreeningServer::listenOnLoopback(quint16 port)
 {
-    setListenBacklogSize(connectionsAtOneTurn * 16);
+    setListenBacklogSize(waitingConnections);
     if (!listen(QHostAddress::LocalHost, port))
         return false;
     // The server's own accepting would spin when the system has no file for a connection; this one waits instead.
@@ -152,8 +186,12 @@ void ScreeningServer::acceptWaiting()
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            letReserveGo();
             m_waiting->setEnabled(false);
-            QTimer::singleShot(pauseWhileOutOfFiles, m_waiting, [waiting = m_waiting] { waiting->setEnabled(true); });
+            QTimer::singleShot(pauseWhileOutOfFiles, this, [this] {
+                m_waiting->setEnabled(true);
+                takeReserve();
+            });
         }
         return;
     }

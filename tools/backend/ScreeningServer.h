@@ -29,6 +29,9 @@ public:
 
     /// Past the connection limit a new connection is closed at once.
     ScreeningServer(Deadlines deadlines, int connectionLimit);
+    ~ScreeningServer() override;
+    ScreeningServer(const ScreeningServer&) = delete;
+    ScreeningServer& operator=(const ScreeningServer&) = delete;
 
     bool listenOnLoopback(quint16 port);
 
@@ -44,6 +47,8 @@ private:
     class Ticket;
 
     void acceptWaiting();
+    void takeReserve();
+    void letReserveGo();
     void admit(int descriptor);
     void screen(QTcpSocket& socket, Ticket& ticket);
 
@@ -51,6 +56,7 @@ private:
     int m_connectionLimit;
     std::shared_ptr<Load> m_load = std::make_shared<Load>();
     QSocketNotifier* m_waiting = nullptr;
+    std::vector<int> m_reserve;
 };
 
 void write(QTcpSocket& socket, const Response& response);

@@ -296,11 +296,12 @@ TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThem
 
 TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 {
-    LocalBackend backend({"--head-deadline", "1"});
+    // Long enough that none is closed while the time is measured, after the first have been let in.
+    LocalBackend backend({"--head-deadline", "4"});
     const rlimit few{64, 64};
     ASSERT_EQ(prlimit(static_cast<pid_t>(backend.processID()), RLIMIT_NOFILE, &few, nullptr), 0);
     const auto held = silentClients(backend, 100, {});
-    pause(300ms);
+    pause(1000ms);
 
     const double before = ProcessUse::of(backend.processID()).cpuSeconds;
     pause(1000ms);
@@ -312,12 +313,17 @@ TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 
 TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
 {
+    // An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
     LocalBackend backend({"--body-deadline", "2"});
+    qputenv("ASAN_OPTIONS", sanitizerOptions);
     const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    constexpr int clients = 20;
     constexpr qint64 bodySize = qint64{30} << 20;
     const QByteArray chunk(1 << 20, 'x');
     std::vector<std::unique_ptr<QTcpSocket>> senders =
-        silentClients(backend, 10,
+        silentClients(backend, clients,
                       "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
                           + QByteArray::number(bodySize) + "\r\n\r\n");
     std::vector<qint64> sent(senders.size());
@@ -338,11 +344,11 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     };
     ASSERT_TRUE(waitUntil(sendMore, 2min));
 
-    // Ten bodies of 30 MiB are held back; receiving all of them would take over 700 MiB.
-    EXPECT_LT(mostResident - atStart, 300);
+    // Receiving every body that is held back would take more than twice their size.
+    EXPECT_LT(mostResident - atStart, clients * (bodySize >> 20));
     const auto received =
         std::ranges::partition(senders, [](const auto& sender) { return sender->readAll().contains(" 503 "); });
-    EXPECT_GE(senders.size() - received.size(), 7);
+    EXPECT_GE(senders.size() - received.size(), clients - 3);
     senders.erase(senders.begin(), received.begin());
     EXPECT_TRUE(waitUntil([&] { return allClosed(senders); }, 10s));
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
