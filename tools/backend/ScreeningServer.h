@@ -59,6 +59,7 @@ private:
     std::vector<int> m_reserve;
 };
 
+/// The whole answer, for a connection that closes after it.
 void write(QTcpSocket& socket, const Response& response);
 
 } // namespace tavelin::server
