@@ -1,4 +1,5 @@
-// What a burst of dictionary upserts, as an import of 2,000 terms makes, costs the interface and a dictation.
+// What a burst of dictionary upserts, as an import of 2,000 terms makes, costs the interface and a dictation; and
+// what one upsert of many rows costs the backend beside the database's own time for them.
 #include "backend/AuthService.h"
 #include "backend/SupabaseLLMClient.h"
 #include "backend/SyncService.h"
@@ -8,11 +9,61 @@
 #include "support/common/LocalBackend.h"
 #include "support/model/StoreFixture.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
 namespace tavelin::bench {
 namespace {
 
 constexpr int burst = 2000;
 constexpr int runs = 11;
+constexpr int manyRows = 20'000;
+constexpr int upsertRuns = 5;
+
+/// Rows as the history sync sends them, each with an id of its own.
+json::Value historyRows()
+{
+    json::Value rows = json::Value::array();
+    for (int index = 0; index < manyRows; ++index) {
+        rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString()},
+                        {"raw_text", "go forward ten meters " + std::to_string(index)},
+                        {"processed_text", "Go forward ten meters."},
+                        {"status", "inserted"}});
+    }
+    return rows;
+}
+
+/// The same rows inserted in one transaction, straight into a table of the backend's layout.
+double databaseTime(const json::Value& rows)
+{
+    const QTemporaryDir folder;
+    double time = 0;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "floor");
+        database.setDatabaseName(folder.filePath("floor.sqlite"));
+        EXPECT_TRUE(database.open());
+        QSqlQuery query(database);
+        for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                                      "CREATE TABLE table_rows (name TEXT, user_id TEXT, id TEXT, columns TEXT, "
+                                      "PRIMARY KEY (name, user_id, id))"})
+            EXPECT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+        time = milliseconds([&] {
+            database.transaction();
+            query.prepare("INSERT OR REPLACE INTO table_rows VALUES (?, ?, ?, ?)");
+            for (const json::Value& row : rows) {
+                query.bindValue(0, "dictation_history");
+                query.bindValue(1, "0b0e8c1a-0000-4000-8000-000000000001");
+                query.bindValue(2, QString::fromStdString(row["id"].get<std::string>()));
+                query.bindValue(3, QString::fromUtf8(json::serialize(row)));
+                EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            }
+            EXPECT_TRUE(database.commit());
+        });
+    }
+    QSqlDatabase::removeDatabase("floor");
+    return time;
+}
 
 struct SyncBench : testing::Test, test::StoreFixture {
     test::LocalBackend backend;
@@ -46,14 +97,20 @@ struct SyncBench : testing::Test, test::StoreFixture {
         return time;
     }
 
-    std::size_t storedTerms()
+    HttpResponse callTable(const QByteArray& method, const QString& table, const Query& query,
+                           const QByteArray& body = {})
     {
-        const HttpRequest request =
-            tableRequest(build, store.loadSession().value(), "GET", "personal_dictionary", {{"select", "id"}}).value();
+        HttpRequest request = tableRequest(build, store.loadSession().value(), method, table, query, body).value();
+        request.headers["Prefer"] = "resolution=merge-duplicates";
         std::optional<HttpResult> answer;
         const Cancellable transfer = network.send(request, [&](const HttpResult& result) { answer = result; });
-        EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
-        return json::parse(answer.value().value().body).value().size();
+        EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }, 5min));
+        return answer.value().value_or(HttpResponse());
+    }
+
+    std::size_t storedRows(const QString& table)
+    {
+        return json::parse(callTable("GET", table, {{"select", "id"}}).body).value_or(json::Value()).size();
     }
 };
 
@@ -70,7 +127,7 @@ TEST_F(SyncBench, ABurstOfUpserts)
     std::vector<double> duringBurst(runs);
     std::ranges::generate(duringBurst, [&] { return cleaningTime(); });
 
-    ASSERT_TRUE(test::waitUntil([&] { return storedTerms() == entries.size(); }, 5min));
+    ASSERT_TRUE(test::waitUntil([&] { return storedRows("personal_dictionary") == entries.size(); }, 5min));
     std::vector<double> idle(runs);
     std::ranges::generate(idle, [&] { return cleaningTime(); });
 
@@ -79,6 +136,26 @@ TEST_F(SyncBench, ABurstOfUpserts)
             .value = median(duringBurst),
             .floor = median(idle),
             .target = 3});
+}
+
+TEST_F(SyncBench, AnUpsertOfManyRows)
+{
+    std::vector<double> upserts;
+    std::vector<double> floors;
+    for (int run = 0; run < upsertRuns; ++run) {
+        const json::Value rows = historyRows();
+        const QByteArray body = json::serialize(rows);
+        int status = 0;
+        upserts.push_back(milliseconds([&] { status = callTable("POST", "dictation_history", {}, body).status; }));
+        EXPECT_EQ(status, 201);
+        floors.push_back(databaseTime(rows));
+    }
+    EXPECT_EQ(storedRows("dictation_history"), std::size_t{manyRows} * upsertRuns);
+
+    report({.name = "sync: upsert 20,000 history rows in one request",
+            .value = median(upserts),
+            .floor = median(floors),
+            .target = 5});
 }
 
 } // namespace

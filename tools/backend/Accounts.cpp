@@ -14,9 +14,8 @@
 namespace tavelin::server {
 namespace {
 
+/// Also how long a used one is remembered, so that its reuse is recognised.
 constexpr Seconds refreshTokenLifetime = 24h * 365;
-/// A client that never got the answer to its refresh may try the same token again for this long.
-constexpr Seconds refreshTokenReuseWindow = 10s;
 constexpr qsizetype shortestPassword = 6;
 
 QByteArray passwordHash(const QString& password, const QByteArray& salt)
@@ -43,6 +42,16 @@ QByteArray digestOf(const QString& token)
     return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
 }
 
+/// Only the holder of the token that a successor was made from can read it back; the same call undoes it. A token
+/// has one successor, so no key is used twice.
+QByteArray sealed(QByteArray successor, const QString& token)
+{
+    const QByteArray key = QCryptographicHash::hash("successor:" + token.toUtf8(), QCryptographicHash::Sha512);
+    for (qsizetype index = 0; index < successor.size(); ++index)
+        successor[index] = static_cast<char>(successor[index] ^ key[index % key.size()]);
+    return successor;
+}
+
 Response authError(int status, const char* code, const char* message)
 {
     return jsonResponse({{"code", status}, {"error_code", code}, {"msg", message}}, status);
@@ -61,12 +70,12 @@ QString emailOf(const json::Value& body)
 } // namespace
 
 Accounts::Accounts(Database& database, Tables& tables, const Clock& clock, QString publishableKey,
-                   Seconds tokenLifetime)
+                   TokenLifetimes lifetimes)
     : m_database(database)
     , m_tables(tables)
     , m_clock(clock)
     , m_publishableKey(std::move(publishableKey))
-    , m_tokenLifetime(tokenLifetime)
+    , m_lifetimes(lifetimes)
 {
 }
 
@@ -158,31 +167,56 @@ Response Accounts::signIn(const json::Value& body)
 Response Accounts::refresh(const json::Value& body)
 {
     const QString token = textOf(body, "refresh_token");
-    const std::optional<QString> userID = ownerOf("refresh", token);
-    if (!userID)
-        return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
-    m_database.run("UPDATE tokens SET expires_at = min(expires_at, ?) WHERE digest = ?",
-                   {(m_clock.now() + refreshTokenReuseWindow).unixTime().count(), digestOf(token)});
-    return openSession(*userID);
+    const double now = m_clock.now().unixTime().count();
+    const auto found = m_database.run("SELECT user_id, family, successor, reusable_until FROM tokens"
+                                      " WHERE digest = ? AND kind = 'refresh' AND expires_at > ?",
+                                      {digestOf(token), now});
+    const Response notFound =
+        authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+    if (found.empty())
+        return notFound;
+    const QString userID = found[0][0].toString();
+    const QString family = found[0][1].toString();
+
+    if (found[0][2].isNull()) {
+        const QString successor = issueToken("refresh", userID, family, refreshTokenLifetime);
+        m_database.run("UPDATE tokens SET successor = ?, reusable_until = ? WHERE digest = ?",
+                       {sealed(successor.toLatin1(), token), now + m_lifetimes.reuseWindow.count(), digestOf(token)});
+        return openSession(userID, family, successor);
+    }
+    // A client that never got the answer to its refresh tries again: it gets the same session.
+    if (now < found[0][3].toDouble()) {
+        const QString successor = QString::fromLatin1(sealed(found[0][2].toByteArray(), token));
+        return ownerOf("refresh", successor) ? openSession(userID, family, successor) : notFound;
+    }
+    m_database.run("DELETE FROM tokens WHERE family = ?", {family});
+    return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
 }
 
 Response Accounts::openSession(const QString& userID)
 {
+    const QString family = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return openSession(userID, family, issueToken("refresh", userID, family, refreshTokenLifetime));
+}
+
+Response Accounts::openSession(const QString& userID, const QString& family, const QString& refreshToken)
+{
     m_database.run("DELETE FROM tokens WHERE expires_at <= ?", {m_clock.now().unixTime().count()});
     const QString email = m_database.run("SELECT email FROM users WHERE id = ?", {userID}).at(0).at(0).toString();
-    return jsonResponse({{"access_token", issueToken("access", userID, m_tokenLifetime).toStdString()},
+    const Seconds lifetime = m_lifetimes.access;
+    return jsonResponse({{"access_token", issueToken("access", userID, family, lifetime).toStdString()},
                          {"token_type", "bearer"},
-                         {"expires_in", clampedCast(m_tokenLifetime.count())},
-                         {"expires_at", clampedCast<qint64>((m_clock.now() + m_tokenLifetime).unixTime().count())},
-                         {"refresh_token", issueToken("refresh", userID, refreshTokenLifetime).toStdString()},
+                         {"expires_in", clampedCast(lifetime.count())},
+                         {"expires_at", clampedCast<qint64>((m_clock.now() + lifetime).unixTime().count())},
+                         {"refresh_token", refreshToken.toStdString()},
                          {"user", {{"id", userID.toStdString()}, {"email", email.toStdString()}}}});
 }
 
-QString Accounts::issueToken(const QString& kind, const QString& userID, Seconds lifetime)
+QString Accounts::issueToken(const QString& kind, const QString& userID, const QString& family, Seconds lifetime)
 {
     QString token = randomToken();
-    m_database.run("INSERT INTO tokens VALUES (?, ?, ?, ?)",
-                   {digestOf(token), kind, userID, (m_clock.now() + lifetime).unixTime().count()});
+    m_database.run("INSERT INTO tokens (digest, kind, user_id, expires_at, family) VALUES (?, ?, ?, ?, ?)",
+                   {digestOf(token), kind, userID, (m_clock.now() + lifetime).unixTime().count(), family});
     return token;
 }
 

@@ -13,9 +13,18 @@ struct Caller {
     QString installID;
 };
 
+struct TokenLifetimes {
+    Seconds access{};
+    /// A refresh token that was used already gives back, for this long, the one it was exchanged for; used after
+    /// that, it is taken for stolen, and every token of its session stops working.
+    Seconds reuseWindow{};
+
+    bool operator==(const TokenLifetimes&) const = default;
+};
+
 class Accounts {
 public:
-    Accounts(Database& database, Tables& tables, const Clock& clock, QString publishableKey, Seconds tokenLifetime);
+    Accounts(Database& database, Tables& tables, const Clock& clock, QString publishableKey, TokenLifetimes lifetimes);
 
     /// Refuses a request without the publishable key.
     Checked<void> admit(const Request& request) const;
@@ -29,15 +38,17 @@ private:
     Response signUp(const json::Value& body);
     Response signIn(const json::Value& body);
     Response refresh(const json::Value& body);
+    /// A session is one family of tokens, each refresh token made from the one before it.
+    Response openSession(const QString& userID, const QString& family, const QString& refreshToken);
     Response openSession(const QString& userID);
-    QString issueToken(const QString& kind, const QString& userID, Seconds lifetime);
+    QString issueToken(const QString& kind, const QString& userID, const QString& family, Seconds lifetime);
     std::optional<QString> ownerOf(const QString& kind, const QString& token);
 
     Database& m_database;
     Tables& m_tables;
     const Clock& m_clock;
     QString m_publishableKey;
-    Seconds m_tokenLifetime;
+    TokenLifetimes m_lifetimes;
 };
 
 } // namespace tavelin::server

@@ -41,11 +41,13 @@ std::optional<QString> below(const QString& prefix, const QString& path)
 Backend::Backend(const Options& options)
     : m_publishableKey(loadOrMakePublishableKey(options.dataFolder))
     , m_database(options.dataFolder + "/backend.sqlite")
-    , m_accounts(m_database, m_tables, m_scheduler, m_publishableKey, options.tokenLifetime)
+    , m_accounts(m_database, m_tables, m_scheduler, m_publishableKey,
+                 {.access = options.tokenLifetime, .reuseWindow = options.refreshReuseWindow})
     , m_usage(m_database, m_scheduler, options.allowances)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
+    , m_server(options.deadlines)
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {
         try {

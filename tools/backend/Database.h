@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace tavelin::server {
@@ -24,8 +27,14 @@ public:
     /// The statement is a literal; whatever came from outside goes in as a value.
     std::vector<Row> run(const char* statement, const QVariantList& values = {});
 
+    /// Keeps all that the work changed, or nothing when it throws. Many statements in one transaction take a
+    /// fraction of the time that they take one by one.
+    void inTransaction(const std::function<void()>& work);
+
 private:
     QSqlDatabase m_connection;
+    /// Prepared once for each literal.
+    std::unordered_map<const char*, QSqlQuery> m_statements;
 };
 
 } // namespace tavelin::server

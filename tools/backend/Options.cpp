@@ -33,6 +33,15 @@ std::optional<RemoteEngine> engine(const QCommandLineParser& parser, const QStri
     return remote;
 }
 
+/// A silence of no time at all would close every connection; a timer's interval is an `int` of milliseconds.
+Seconds deadline(const QCommandLineParser& parser, const QString& option)
+{
+    const double seconds = number(parser, option, 86'400);
+    if (seconds < 1)
+        reject(option, "a whole number from 1 to 86400");
+    return Seconds(seconds);
+}
+
 } // namespace
 
 Options Options::parse(const QStringList& arguments)
@@ -50,6 +59,9 @@ Options Options::parse(const QStringList& arguments)
         {"asr-quota", "Seconds of speech for each caller in a month.", "N", "3600000"},
         {"ai-quota", "Language-model tokens for each caller in a month.", "N", "1000000000"},
         {"token-lifetime", "Seconds until an access token expires.", "N", "3600"},
+        {"refresh-reuse-window", "Seconds in which a used refresh token gives back the session it made.", "N", "10"},
+        {"head-deadline", "Seconds a client may stay silent before the head of its request is complete.", "N", "5"},
+        {"body-deadline", "Seconds a client may stay silent while it sends the body of its request.", "N", "5"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},
     });
     parser.process(arguments);
@@ -60,6 +72,8 @@ Options Options::parse(const QStringList& arguments)
             .dataFolder = parser.value("data"),
             .allowances = {number(parser, "asr-quota"), number(parser, "ai-quota")},
             .tokenLifetime = Seconds(number(parser, "token-lifetime")),
+            .refreshReuseWindow = Seconds(number(parser, "refresh-reuse-window")),
+            .deadlines = {.head = deadline(parser, "head-deadline"), .body = deadline(parser, "body-deadline")},
             .acceptsOgg = !parser.isSet("wav-only"),
             .recognizer = engine(parser, "asr", "TAVELIN_ASR_KEY"),
             .languageModel = engine(parser, "llm", "TAVELIN_LLM_KEY")};

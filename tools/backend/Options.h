@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/backend/RemoteEngine.h"
+#include "tools/backend/ScreeningServer.h"
 #include "tools/backend/UsageLedger.h"
 
 namespace tavelin::server {
@@ -11,6 +12,9 @@ struct Options {
     QString dataFolder;
     Allowances allowances;
     Seconds tokenLifetime{};
+    /// How long a refresh token that was used already gives back the session that it made.
+    Seconds refreshReuseWindow{};
+    Deadlines deadlines;
     bool acceptsOgg = true;
     std::optional<RemoteEngine> recognizer;
     std::optional<RemoteEngine> languageModel;

@@ -118,13 +118,15 @@ Response Tables::upsert(const Scope& scope, const Request& request)
         if (!merges && find(scope, *id))
             return refusal(409, "conflict", "The row exists already.");
     }
-    for (const json::Value& row : rows) {
-        const QString id = cell(row, "id").value();
-        json::Value merged = find(scope, id).value_or(json::Value::object());
-        merged.update(row);
-        merged["user_id"] = scope.userID.toStdString();
-        save(scope, id, merged);
-    }
+    m_database.inTransaction([&] {
+        for (const json::Value& row : rows) {
+            const QString id = cell(row, "id").value();
+            json::Value merged = find(scope, id).value_or(json::Value::object());
+            merged.update(row);
+            merged["user_id"] = scope.userID.toStdString();
+            save(scope, id, merged);
+        }
+    });
     return {.status = 201};
 }
 
@@ -135,10 +137,12 @@ Response Tables::remove(const Scope& scope, const QUrlQuery& query)
     const auto rows = rowsMatching(scope, query);
     if (!rows)
         return rows.error();
-    for (const json::Value& row : *rows) {
-        m_database.run("DELETE FROM table_rows WHERE name = ? AND user_id = ? AND id = ?",
-                       {scope.table, scope.userID, cell(row, "id").value()});
-    }
+    m_database.inTransaction([&] {
+        for (const json::Value& row : *rows) {
+            m_database.run("DELETE FROM table_rows WHERE name = ? AND user_id = ? AND id = ?",
+                           {scope.table, scope.userID, cell(row, "id").value()});
+        }
+    });
     return {.status = 204};
 }
 

@@ -1,7 +1,7 @@
 // HTTP and WebSocket on one loopback port.
 #pragma once
 
-#include "tools/backend/Exchange.h"
+#include "tools/backend/ScreeningServer.h"
 
 #include <QAbstractHttpServer>
 #include <QWebSocket>
@@ -11,9 +11,10 @@ namespace tavelin::server {
 /// Serves one request per connection: Qt's server can neither limit a request nor keep pipelined ones apart.
 class WebServer final : public QAbstractHttpServer {
 public:
-    static constexpr qint64 largestBody = qint64{32} << 20;
+    /// Thousands of clients at once, each holding a head of at most 32 KiB, stay within a few hundred MiB.
+    static constexpr int mostConnections = 4096;
 
-    WebServer();
+    explicit WebServer(Deadlines deadlines = {});
 
     /// The port it listens on; 0 asks for a free one.
     std::expected<quint16, QString> start(quint16 port);
@@ -26,6 +27,8 @@ private:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void acceptWebSockets();
+
+    Deadlines m_deadlines;
 };
 
 } // namespace tavelin::server

@@ -2,6 +2,7 @@
 #include "tools/backend/Backend.h"
 
 #include <QCoreApplication>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <iostream>
@@ -11,6 +12,11 @@ int main(int argc, char** argv)
     using namespace tavelin;
 
     umask(S_IRWXG | S_IRWXO); // The database holds the user's dictations.
+    // Each client holds a file; the soft limit alone would make a few hundred of them the most that can be served.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     const QCoreApplication application(argc, argv);
     try {
         const server::Options options = server::Options::parse(QCoreApplication::arguments());

@@ -19,6 +19,7 @@ public:
     QString address() const { return m_address; }
     QString publishableKey() const { return m_publishableKey; }
     QString dataFolder() const { return m_data.path(); }
+    qint64 processID() const { return m_process.processId(); }
     BuildValues buildValues() const;
     /// This process's environment with the four variables that point the application here.
     QProcessEnvironment environment() const;

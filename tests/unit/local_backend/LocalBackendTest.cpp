@@ -7,7 +7,10 @@
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
 
+#include <QElapsedTimer>
 #include <QWebSocket>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavelin::test {
 namespace {
@@ -31,6 +34,59 @@ QByteArray chatAnswer(const std::string& content)
 {
     return json::serialize(
         {{"id", "trace"}, {"choices", {{{"message", {{"content", content}}}}}}, {"usage", {{"total_tokens", 7}}}});
+}
+
+/// As the system counts them for that process.
+struct ProcessUse {
+    double cpuSeconds = 0;
+    qint64 residentMiB = 0;
+
+    static ProcessUse of(qint64 processID)
+    {
+        const QString folder = "/proc/" + QString::number(processID);
+        // The fields after the program's name, which may hold spaces: user and system time are the 12th and 13th.
+        const QList<QByteArray> stat = readFile(folder + "/stat").value().split(')').last().trimmed().split(' ');
+        const QByteArray status = readFile(folder + "/status").value();
+        const qsizetype resident = status.indexOf("VmRSS:") + 6;
+        return {.cpuSeconds = static_cast<double>(stat.at(11).toLongLong() + stat.at(12).toLongLong())
+                    / static_cast<double>(sysconf(_SC_CLK_TCK)),
+                .residentMiB =
+                    status.mid(resident, status.indexOf("kB", resident) - resident).trimmed().toLongLong() / 1024};
+    }
+};
+
+/// Lets this process hold thousands of connections.
+void openAsManyFilesAsAllowed()
+{
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+}
+
+/// Connections that have sent these bytes and then keep silent.
+std::vector<std::unique_ptr<QTcpSocket>> silentClients(const LocalBackend& backend, int count, const QByteArray& sent)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int index = 0; index < count; ++index) {
+        auto& client = clients.emplace_back(std::make_unique<QTcpSocket>());
+        client->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
+        client->write(sent);
+    }
+    return clients;
+}
+
+bool allClosed(const std::vector<std::unique_ptr<QTcpSocket>>& clients)
+{
+    return std::ranges::all_of(clients,
+                               [](const auto& client) { return client->state() == QAbstractSocket::UnconnectedState; });
+}
+
+void pause(std::chrono::milliseconds time)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(waitUntil([&] { return timer.elapsed() >= time.count(); }));
 }
 
 class Client {
@@ -57,11 +113,26 @@ public:
         return {response.status, json::parse(response.body).value_or(json::Value()), response.body};
     }
 
-    void signUp(const QByteArray& email)
+    /// The session, whose access token the client sends from now on.
+    json::Value signUp(const QByteArray& email)
     {
         const Answer session = call("POST", "/auth/v1/signup", R"({"email":")" + email + R"(","password":"hunter22"})");
-        headers["Authorization"] = "Bearer " + json::member<QString>(session.body, "access_token").value().toUtf8();
+        signInWith(session.body);
+        return session.body;
     }
+
+    void signInWith(const json::Value& session)
+    {
+        headers["Authorization"] = "Bearer " + json::member<QString>(session, "access_token").value_or("").toUtf8();
+    }
+
+    Answer refresh(const json::Value& session)
+    {
+        return call("POST", "/auth/v1/token?grant_type=refresh_token",
+                    json::serialize({{"refresh_token", session["refresh_token"]}}));
+    }
+
+    std::size_t rowCount(const QString& table) { return call("GET", table + "?select=id").body.size(); }
 
     /// The events that a stream of this audio gives, up to its end.
     std::vector<json::Value> stream(const QByteArray& pcm)
@@ -198,6 +269,154 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
     EXPECT_EQ(client.call("GET", "/functions/v1/quota-status").status, 401);
     EXPECT_EQ(client.stream({}).at(0)["type"], "error");
     EXPECT_EQ(client.call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThemAtTheDeadline)
+{
+    openAsManyFilesAsAllowed();
+    LocalBackend backend({"--head-deadline", "3"});
+    Client client(backend);
+    const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(held, [](const auto& head) { return head->bytesToWrite() == 0; }); }));
+
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    while (sinceSent.elapsed() < 2000) {
+        QElapsedTimer answering;
+        answering.start();
+        ASSERT_EQ(client.call("GET", "/health").status, 200);
+        EXPECT_LT(answering.elapsed(), 1000);
+    }
+    EXPECT_FALSE(
+        std::ranges::any_of(held, [](const auto& head) { return head->state() != QTcpSocket::ConnectedState; }));
+    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 10s));
+    EXPECT_THAT(held.front()->readAll().toStdString(), HasSubstr(" 408 "));
+}
+
+TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
+{
+    // Long enough that none is closed while the time is measured, after the first have been let in.
+    LocalBackend backend({"--head-deadline", "4"});
+    const rlimit few{64, 64};
+    ASSERT_EQ(prlimit(static_cast<pid_t>(backend.processID()), RLIMIT_NOFILE, &few, nullptr), 0);
+    const auto held = silentClients(backend, 100, {});
+    pause(1000ms);
+
+    const double before = ProcessUse::of(backend.processID()).cpuSeconds;
+    pause(1000ms);
+    EXPECT_LT(ProcessUse::of(backend.processID()).cpuSeconds - before, 0.2);
+    // Those that did get a file are closed at the deadline, and the rest are let in as files come free.
+    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 20s));
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
+{
+    // An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+    LocalBackend backend({"--body-deadline", "2"});
+    qputenv("ASAN_OPTIONS", sanitizerOptions);
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    constexpr int clients = 20;
+    constexpr qint64 bodySize = qint64{30} << 20;
+    const QByteArray chunk(1 << 20, 'x');
+    std::vector<std::unique_ptr<QTcpSocket>> senders =
+        silentClients(backend, clients,
+                      "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                          + QByteArray::number(bodySize) + "\r\n\r\n");
+    std::vector<qint64> sent(senders.size());
+    qint64 mostResident = 0;
+    // Every byte of the body but the last, as fast as the server takes them.
+    const auto sendMore = [&] {
+        for (std::size_t index = 0; index < senders.size(); ++index) {
+            QTcpSocket& sender = *senders[index];
+            const qint64 left = bodySize - 1 - sent[index];
+            if (sender.state() == QTcpSocket::ConnectedState && sender.bytesToWrite() < chunk.size() && left > 0)
+                sent[index] += sender.write(chunk.first(std::min<qint64>(left, chunk.size())));
+        }
+        mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+        return std::ranges::all_of(
+                   senders,
+                   [&](const auto& sender) { return sender->bytesAvailable() > 0 || sender->bytesToWrite() == 0; })
+            && std::ranges::all_of(sent, [&](qint64 bytes) { return bytes == bodySize - 1; });
+    };
+    ASSERT_TRUE(waitUntil(sendMore, 2min));
+
+    // Receiving every body that is held back would take more than twice their size.
+    EXPECT_LT(mostResident - atStart, clients * (bodySize >> 20));
+    const auto received =
+        std::ranges::partition(senders, [](const auto& sender) { return sender->readAll().contains(" 503 "); });
+    EXPECT_GE(senders.size() - received.size(), clients - 3);
+    senders.erase(senders.begin(), received.begin());
+    EXPECT_TRUE(waitUntil([&] { return allClosed(senders); }, 10s));
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
+{
+    LocalBackend backend;
+    Client ann(backend);
+    Client bob(backend);
+    ann.signUp("ann@example.com");
+    bob.signUp("bob@example.com");
+    const QString table = "/rest/v1/dictation_history";
+    json::Value rows = json::Value::array();
+    for (int index = 0; index < 20'000; ++index)
+        rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                        {"term", std::to_string(index)}});
+    bob.call("POST", table, json::serialize({{"id", rows[0]["id"]}, {"by", "bob"}}));
+
+    json::Value spoiled = rows;
+    spoiled[19'999]["id"] = "not an id";
+    EXPECT_EQ(ann.call("POST", table, json::serialize(spoiled)).status, 400);
+    EXPECT_EQ(ann.rowCount(table), 0);
+    EXPECT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
+    EXPECT_EQ(ann.rowCount(table), 20'000);
+    EXPECT_EQ(bob.call("GET", table + "?select=id,by").body.dump(),
+              json::Value::array({{{"id", rows[0]["id"]}, {"by", "bob"}}}).dump());
+
+    ann.headers.erase("Prefer");
+    EXPECT_EQ(ann.call("POST", table, json::serialize(rows)).status, 409);
+    EXPECT_EQ(ann.call("DELETE", table + "?term=not.is.null").status, 204);
+    EXPECT_EQ(ann.rowCount(table), 0);
+    EXPECT_EQ(bob.rowCount(table), 1);
+}
+
+TEST(LocalBackend, GivesARetriedRefreshTheSameSessionAndEndsTheSessionOfAReusedToken)
+{
+    LocalBackend backend({"--refresh-reuse-window", "1"});
+    Client client(backend);
+    const QString table = "/rest/v1/personal_dictionary";
+    const json::Value first = client.signUp("ann@example.com");
+    const Client::Answer refreshed = client.refresh(first);
+    ASSERT_EQ(refreshed.status, 200);
+    const Client::Answer retried = client.refresh(first);
+    ASSERT_EQ(retried.status, 200);
+    EXPECT_EQ(retried.body["refresh_token"], refreshed.body["refresh_token"]);
+    for (const json::Value& session : {refreshed.body, retried.body}) {
+        client.signInWith(session);
+        EXPECT_EQ(client.call("GET", table).status, 200);
+    }
+
+    pause(1100ms);
+    const Client::Answer reused = client.refresh(first);
+    EXPECT_EQ(reused.status, 400);
+    EXPECT_EQ(reused.body["error_code"], "refresh_token_already_used");
+    EXPECT_EQ(client.refresh(refreshed.body).status, 400);
+    for (const json::Value& session : {first, refreshed.body, retried.body}) {
+        client.signInWith(session);
+        EXPECT_EQ(client.call("GET", table).status, 401);
+    }
+
+    // Another session of the same user is not touched.
+    const Client::Answer signedIn = client.call("POST", "/auth/v1/token?grant_type=password",
+                                                R"({"email":"ann@example.com","password":"hunter22"})");
+    const Client::Answer another = client.refresh(signedIn.body);
+    ASSERT_EQ(another.status, 200);
+    client.signInWith(another.body);
+    EXPECT_EQ(client.call("GET", table).status, 200);
 }
 
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
