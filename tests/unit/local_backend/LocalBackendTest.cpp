@@ -274,8 +274,13 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
 TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThemAtTheDeadline)
 {
     openAsManyFilesAsAllowed();
-    LocalBackend backend({"--head-deadline", "3"});
+    // The first heads' silence begins long before the last is sent when the machine is slow, so the deadline leaves
+    // room for the opening as well as for the two seconds of calls.
+    constexpr qint64 deadline = 6000;
+    LocalBackend backend({"--head-deadline", QString::number(deadline / 1000)});
     Client client(backend);
+    QElapsedTimer sinceOpening;
+    sinceOpening.start();
     const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     ASSERT_TRUE(waitUntil(
         [&] { return std::ranges::all_of(held, [](const auto& head) { return head->bytesToWrite() == 0; }); }));
@@ -288,6 +293,7 @@ TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThem
         ASSERT_EQ(client.call("GET", "/health").status, 200);
         EXPECT_LT(answering.elapsed(), 1000);
     }
+    ASSERT_LT(sinceOpening.elapsed(), deadline) << "the heads took too long to open for the deadline to be told apart";
     EXPECT_FALSE(
         std::ranges::any_of(held, [](const auto& head) { return head->state() != QTcpSocket::ConnectedState; }));
     EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 10s));
@@ -305,7 +311,8 @@ TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 
     const double before = ProcessUse::of(backend.processID()).cpuSeconds;
     pause(1000ms);
-    EXPECT_LT(ProcessUse::of(backend.processID()).cpuSeconds - before, 0.2);
+    // Spinning takes a whole core; waiting, a little even under a sanitizer on a busy machine.
+    EXPECT_LT(ProcessUse::of(backend.processID()).cpuSeconds - before, 0.5);
     // Those that did get a file are closed at the deadline, and the rest are let in as files come free.
     EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 20s));
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
