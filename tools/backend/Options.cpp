@@ -61,7 +61,9 @@ Options Options::parse(const QStringList& arguments)
         {"token-lifetime", "Seconds until an access token expires.", "N", "3600"},
         {"refresh-reuse-window", "Seconds in which a used refresh token gives back the session it made.", "N", "10"},
         {"head-deadline", "Seconds a client may stay silent before the head of its request is complete.", "N", "5"},
-        {"body-deadline", "Seconds a client may stay silent while it sends the body of its request.", "N", "5"},
+        {"body-deadline",
+         "Seconds a client may stay silent while it sends the body of its request, or leave its answer unread.", "N",
+         "5"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},
     });
     parser.process(arguments);

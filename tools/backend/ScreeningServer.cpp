@@ -171,7 +171,22 @@ bool ScreeningServer::listenOnLoopback(quint16 port)
 
 void ScreeningServer::received(QTcpSocket& socket)
 {
-    disarm(socket);
+    // Kept, stopped, for the answer: the server may take its time over it, but the client may not over reading it.
+    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
+        deadline->stop();
+        QObject::disconnect(&socket, &QTcpSocket::readyRead, deadline, nullptr);
+    }
+}
+
+void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
+{
+    write(socket, response);
+    // An answer that the client leaves unread would otherwise be held, with its connection, for as long as it likes.
+    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, deadline, qOverload<>(&QTimer::start));
+        deadline->start();
+    }
+    socket.disconnectFromHost();
 }
 
 void ScreeningServer::acceptWaiting()

@@ -10,7 +10,8 @@ class QSocketNotifier;
 
 namespace tavelin::server {
 
-/// How long a client may stay silent while it sends the head of a request, and then its body.
+/// How long a client may stay silent while it sends the head of a request, and then its body; the second also bounds
+/// how long it may leave the answer unread.
 struct Deadlines {
     Seconds head = 5s;
     Seconds body = 5s;
@@ -35,8 +36,11 @@ public:
 
     bool listenOnLoopback(quint16 port);
 
-    /// Ends the deadline of the body once the whole request is in.
+    /// Stops the deadline of the body once the whole request is in.
     static void received(QTcpSocket& socket);
+    /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
+    /// the body's deadline is cut off.
+    static void answer(QTcpSocket& socket, const Response& response);
 
     struct Load {
         int connections = 0;

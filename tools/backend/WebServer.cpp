@@ -59,10 +59,8 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
     notify(onRequest, plainRequest(request), [socket = QPointer(socket)](const Response& response) {
-        if (!socket)
-            return;
-        write(*socket, response);
-        socket->disconnectFromHost();
+        if (socket)
+            ScreeningServer::answer(*socket, response);
     });
     return true;
 }
