@@ -11,10 +11,12 @@ class QSocketNotifier;
 namespace tavelin::server {
 
 /// How long a client may stay silent while it sends the head of a request, and then its body; the second also bounds
-/// how long it may leave the answer unread.
+/// how long it may leave the answer unread. A stream is closed when nothing has passed on it either way for as long as
+/// its own client waits before it gives up.
 struct Deadlines {
     Seconds head = 5s;
     Seconds body = 5s;
+    Seconds stream = 30s;
 
     bool operator==(const Deadlines&) const = default;
 };

@@ -151,11 +151,16 @@ public:
             }
             socket.sendTextMessage(R"({"type":"session.finish"})");
         });
-        QNetworkRequest request(QUrl(m_backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
-        request.setRawHeader("apikey", headers["apikey"]);
-        socket.open(request);
+        socket.open(streamRequest());
         EXPECT_TRUE(waitUntil([&] { return !events.empty() && !events.back().contains("transcript"); }, 2min));
         return events;
+    }
+
+    QNetworkRequest streamRequest()
+    {
+        QNetworkRequest request(QUrl(m_backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
+        request.setRawHeader("apikey", headers["apikey"]);
+        return request;
     }
 
 private:
@@ -381,6 +386,23 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles >= filesAtRest + readers; }));
     EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles <= filesAtRest; }, 10s));
     EXPECT_EQ(ann.call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, ClosesAStreamOnlyOnceNothingPassesOnIt)
+{
+    LocalBackend backend({"--stream-deadline", "1"});
+    QWebSocket socket;
+    int answers = 0;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&] { ++answers; });
+    socket.open(Client(backend).streamRequest());
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    for (int frame = 0; frame < 6; ++frame) {
+        socket.sendTextMessage(R"({"type":"session.update"})");
+        pause(400ms);
+    }
+    EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(answers, 6);
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5s));
 }
 
 TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
