@@ -169,6 +169,14 @@ bool ScreeningServer::listenOnLoopback(quint16 port)
     return true;
 }
 
+QTcpSocket* ScreeningServer::nextPendingConnection()
+{
+    QTcpSocket* socket = QTcpServer::nextPendingConnection();
+    // Taking one makes the server accept for itself again, and what it accepts would pass by every bound here.
+    pauseAccepting();
+    return socket;
+}
+
 void ScreeningServer::received(QTcpSocket& socket)
 {
     // Kept, stopped, for the answer: the server may take its time over it, but the client may not over reading it.

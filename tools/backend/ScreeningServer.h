@@ -37,6 +37,8 @@ public:
     ScreeningServer& operator=(const ScreeningServer&) = delete;
 
     bool listenOnLoopback(quint16 port);
+    /// Hands on a screened connection, and keeps the server from accepting any for itself.
+    QTcpSocket* nextPendingConnection() override;
 
     /// Stops the deadline of the body once the whole request is in.
     static void received(QTcpSocket& socket);

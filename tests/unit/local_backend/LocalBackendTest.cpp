@@ -284,6 +284,8 @@ TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThem
     openAsManyFilesAsAllowed();
     LocalBackend backend({"--head-deadline", "3"});
     Client client(backend);
+    // Once a connection has been served, every later one is screened all the same.
+    ASSERT_EQ(client.call("GET", "/health").status, 200);
     const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     ASSERT_TRUE(waitUntil(
         [&] { return std::ranges::all_of(held, [](const auto& head) { return head->bytesToWrite() == 0; }); }));
@@ -380,7 +382,7 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
         request += name + ": " + ann.headers[name] + "\r\n";
     constexpr int readers = 10;
     const auto held = silentClients(backend, readers, request + "\r\n");
-    // Each takes in a little of its answer of megabytes, and then nothing.
+    // Each takes in a little of its answer, which is more than the system buffers for a connection, and then nothing.
     for (const auto& reader : held)
         reader->setReadBufferSize(1024);
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles >= filesAtRest + readers; }));
