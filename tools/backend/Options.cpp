@@ -61,7 +61,10 @@ Options Options::parse(const QStringList& arguments)
         {"token-lifetime", "Seconds until an access token expires.", "N", "3600"},
         {"refresh-reuse-window", "Seconds in which a used refresh token gives back the session it made.", "N", "10"},
         {"head-deadline", "Seconds a client may stay silent before the head of its request is complete.", "N", "5"},
-        {"body-deadline", "Seconds a client may stay silent while it sends the body of its request.", "N", "5"},
+        {"body-deadline",
+         "Seconds a client may stay silent while it sends the body of its request, or leave its answer unread.", "N",
+         "5"},
+        {"stream-deadline", "Seconds a stream may pass nothing either way before it is closed.", "N", "30"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},
     });
     parser.process(arguments);
@@ -73,7 +76,9 @@ Options Options::parse(const QStringList& arguments)
             .allowances = {number(parser, "asr-quota"), number(parser, "ai-quota")},
             .tokenLifetime = Seconds(number(parser, "token-lifetime")),
             .refreshReuseWindow = Seconds(number(parser, "refresh-reuse-window")),
-            .deadlines = {.head = deadline(parser, "head-deadline"), .body = deadline(parser, "body-deadline")},
+            .deadlines = {.head = deadline(parser, "head-deadline"),
+                          .body = deadline(parser, "body-deadline"),
+                          .stream = deadline(parser, "stream-deadline")},
             .acceptsOgg = !parser.isSet("wav-only"),
             .recognizer = engine(parser, "asr", "TAVELIN_ASR_KEY"),
             .languageModel = engine(parser, "llm", "TAVELIN_LLM_KEY")};

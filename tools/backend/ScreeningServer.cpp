@@ -169,9 +169,32 @@ bool ScreeningServer::listenOnLoopback(quint16 port)
     return true;
 }
 
+QTcpSocket* ScreeningServer::nextPendingConnection()
+{
+    QTcpSocket* socket = QTcpServer::nextPendingConnection();
+    // Taking one makes the server accept for itself again, and what it accepts would pass by every bound here.
+    pauseAccepting();
+    return socket;
+}
+
 void ScreeningServer::received(QTcpSocket& socket)
 {
-    disarm(socket);
+    // Kept, stopped, for the answer: the server may take its time over it, but the client may not over reading it.
+    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
+        deadline->stop();
+        QObject::disconnect(&socket, &QTcpSocket::readyRead, deadline, nullptr);
+    }
+}
+
+void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
+{
+    write(socket, response);
+    // An answer that the client leaves unread would otherwise be held, with its connection, for as long as it likes.
+    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, deadline, qOverload<>(&QTimer::start));
+        deadline->start();
+    }
+    socket.disconnectFromHost();
 }
 
 void ScreeningServer::acceptWaiting()

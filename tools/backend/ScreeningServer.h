@@ -10,10 +10,13 @@ class QSocketNotifier;
 
 namespace tavelin::server {
 
-/// How long a client may stay silent while it sends the head of a request, and then its body.
+/// How long a client may stay silent while it sends the head of a request, and then its body; the second also bounds
+/// how long it may leave the answer unread. A stream is closed when nothing has passed on it either way for as long as
+/// its own client waits before it gives up.
 struct Deadlines {
     Seconds head = 5s;
     Seconds body = 5s;
+    Seconds stream = 30s;
 
     bool operator==(const Deadlines&) const = default;
 };
@@ -34,9 +37,14 @@ public:
     ScreeningServer& operator=(const ScreeningServer&) = delete;
 
     bool listenOnLoopback(quint16 port);
+    /// Hands on a screened connection, and keeps the server from accepting any for itself.
+    QTcpSocket* nextPendingConnection() override;
 
-    /// Ends the deadline of the body once the whole request is in.
+    /// Stops the deadline of the body once the whole request is in.
     static void received(QTcpSocket& socket);
+    /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
+    /// the body's deadline is cut off.
+    static void answer(QTcpSocket& socket, const Response& response);
 
     struct Load {
         int connections = 0;

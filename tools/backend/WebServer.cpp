@@ -3,6 +3,7 @@
 #include <QHttpServerRequest>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QTimer>
 #include <sys/resource.h>
 
 namespace tavelin::server {
@@ -35,6 +36,21 @@ int connectionLimit()
         std::clamp<rlim_t>(files.rlim_cur - std::min(files.rlim_cur, filesKeptFree), 1, WebServer::mostConnections));
 }
 
+/// A stream left silent would otherwise keep its connection for good.
+void closeWhenIdle(QWebSocket& socket, Seconds silence)
+{
+    auto* deadline = new QTimer(&socket);
+    deadline->setSingleShot(true);
+    deadline->setInterval(std::chrono::ceil<std::chrono::milliseconds>(silence));
+    QObject::connect(deadline, &QTimer::timeout, &socket, [&socket] { socket.abort(); });
+    const auto restart = qOverload<>(&QTimer::start);
+    QObject::connect(&socket, &QWebSocket::textFrameReceived, deadline, restart);
+    QObject::connect(&socket, &QWebSocket::binaryFrameReceived, deadline, restart);
+    QObject::connect(&socket, &QWebSocket::pong, deadline, restart);
+    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, restart);
+    deadline->start();
+}
+
 } // namespace
 
 WebServer::WebServer(Deadlines deadlines)
@@ -59,10 +75,8 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
     notify(onRequest, plainRequest(request), [socket = QPointer(socket)](const Response& response) {
-        if (!socket)
-            return;
-        write(*socket, response);
-        socket->disconnectFromHost();
+        if (socket)
+            ScreeningServer::answer(*socket, response);
     });
     return true;
 }
@@ -79,6 +93,7 @@ void WebServer::acceptWebSockets()
         socket->setParent(this);
         socket->setMaxAllowedIncomingMessageSize(largestWebSocketMessage);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        closeWhenIdle(*socket, m_deadlines.stream);
 
         Request request{.method = "GET", .path = socket->requestUrl().path()};
         for (const QByteArray& name : socket->request().rawHeaderList())

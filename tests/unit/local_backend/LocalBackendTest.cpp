@@ -7,6 +7,7 @@
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QWebSocket>
 #include <sys/resource.h>
@@ -40,6 +41,7 @@ QByteArray chatAnswer(const std::string& content)
 struct ProcessUse {
     double cpuSeconds = 0;
     qint64 residentMiB = 0;
+    qsizetype openFiles = 0;
 
     static ProcessUse of(qint64 processID)
     {
@@ -51,7 +53,8 @@ struct ProcessUse {
         return {.cpuSeconds = static_cast<double>(stat.at(11).toLongLong() + stat.at(12).toLongLong())
                     / static_cast<double>(sysconf(_SC_CLK_TCK)),
                 .residentMiB =
-                    status.mid(resident, status.indexOf("kB", resident) - resident).trimmed().toLongLong() / 1024};
+                    status.mid(resident, status.indexOf("kB", resident) - resident).trimmed().toLongLong() / 1024,
+                .openFiles = QDir(folder + "/fd").entryList(QDir::Files | QDir::System).size()};
     }
 };
 
@@ -148,11 +151,16 @@ public:
             }
             socket.sendTextMessage(R"({"type":"session.finish"})");
         });
-        QNetworkRequest request(QUrl(m_backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
-        request.setRawHeader("apikey", headers["apikey"]);
-        socket.open(request);
+        socket.open(streamRequest());
         EXPECT_TRUE(waitUntil([&] { return !events.empty() && !events.back().contains("transcript"); }, 2min));
         return events;
+    }
+
+    QNetworkRequest streamRequest()
+    {
+        QNetworkRequest request(QUrl(m_backend.address().replace("http", "ws") + "/functions/v1/realtime-asr"));
+        request.setRawHeader("apikey", headers["apikey"]);
+        return request;
     }
 
 private:
@@ -279,6 +287,8 @@ TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThem
     constexpr qint64 deadline = 6000;
     LocalBackend backend({"--head-deadline", QString::number(deadline / 1000)});
     Client client(backend);
+    // Once a connection has been served, every later one is screened all the same.
+    ASSERT_EQ(client.call("GET", "/health").status, 200);
     QElapsedTimer sinceOpening;
     sinceOpening.start();
     const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
@@ -359,6 +369,50 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     senders.erase(senders.begin(), received.begin());
     EXPECT_TRUE(waitUntil([&] { return allClosed(senders); }, 10s));
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
+{
+    LocalBackend backend({"--body-deadline", "2"});
+    Client ann(backend);
+    ann.signUp("ann@example.com");
+    const QString table = "/rest/v1/personal_dictionary";
+    json::Value rows = json::Value::array();
+    for (int index = 0; index < 4000; ++index)
+        rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                        {"note", std::string(2000, 'x')}});
+    ASSERT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
+    const qsizetype filesAtRest = ProcessUse::of(backend.processID()).openFiles;
+
+    QByteArray request = "GET " + table.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const QByteArray name : {"apikey", "Authorization"})
+        request += name + ": " + ann.headers[name] + "\r\n";
+    constexpr int readers = 10;
+    const auto held = silentClients(backend, readers, request + "\r\n");
+    // Each takes in a little of its answer, which is more than the system buffers for a connection, and then nothing.
+    for (const auto& reader : held)
+        reader->setReadBufferSize(1024);
+    ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles >= filesAtRest + readers; }));
+    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles <= filesAtRest; }, 10s));
+    EXPECT_EQ(ann.call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, ClosesAStreamOnlyOnceNothingPassesOnIt)
+{
+    // Frames come five times as often as the deadline, so that a busy machine's hiccup does not end the stream.
+    LocalBackend backend({"--stream-deadline", "2"});
+    QWebSocket socket;
+    int answers = 0;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&] { ++answers; });
+    socket.open(Client(backend).streamRequest());
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    for (int frame = 0; frame < 6; ++frame) {
+        socket.sendTextMessage(R"({"type":"session.update"})");
+        pause(400ms);
+    }
+    EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(answers, 6);
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 8s));
 }
 
 TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
