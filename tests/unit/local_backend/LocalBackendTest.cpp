@@ -387,13 +387,14 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
     QByteArray request = "GET " + table.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (const QByteArray name : {"apikey", "Authorization"})
         request += name + ": " + ann.headers[name] + "\r\n";
-    constexpr int readers = 10;
+    // Few, because each answer takes seconds to make under a sanitizer, on the server's one thread.
+    constexpr int readers = 2;
     const auto held = silentClients(backend, readers, request + "\r\n");
     // Each takes in a little of its answer, which is more than the system buffers for a connection, and then nothing.
     for (const auto& reader : held)
         reader->setReadBufferSize(1024);
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles >= filesAtRest + readers; }));
-    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles <= filesAtRest; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles <= filesAtRest; }, 40s));
     EXPECT_EQ(ann.call("GET", "/health").status, 200);
 }
 
