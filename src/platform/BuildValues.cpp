@@ -76,10 +76,15 @@ std::optional<QString> BuildValues::info(const QString& key) const
     return found == information.end() ? std::nullopt : std::optional(found->second);
 }
 
+std::optional<std::map<QString, QString>> BuildValues::informationOf(const QString& bundlePath)
+{
+    return readInformationFile(bundlePath + "/Contents/Info.json");
+}
+
 BuildValues BuildValues::load(const QString& executablePath)
 {
     BuildValues values{.executablePath = executablePath, .bundlePath = bundleOf(executablePath)};
-    values.information = readInformationFile(values.bundlePath + "/Contents/Info.json").value_or(compiledInformation());
+    values.information = informationOf(values.bundlePath).value_or(compiledInformation());
     overrideAddress(values.backendURL, values, "ORVEL_BACKEND_URL");
     overrideAddress(values.apiURL, values, "ORVEL_API_URL");
     overrideAddress(values.webURL, values, "ORVEL_WEB_URL");

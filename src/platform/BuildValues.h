@@ -30,6 +30,8 @@ struct BuildValues {
     /// and the environment name the four deployment values alike: `ORVEL_BACKEND_URL`, `ORVEL_API_URL`, `ORVEL_WEB_URL`
     /// and `ORVEL_PUBLISHABLE_KEY`. An address that is not trustworthy is logged and ignored.
     static BuildValues load(const QString& executablePath);
+    /// The text values of a bundle's `Contents/Info.json`, read as `load` reads them; nothing when it has none.
+    static std::optional<std::map<QString, QString>> informationOf(const QString& bundlePath);
 
     bool operator==(const BuildValues&) const = default;
 };

@@ -1,7 +1,5 @@
 #include "update/Version.h"
 
-#include "base/Files.h"
-#include "base/Json.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -42,11 +40,11 @@ QString currentAppVersion(const BuildValues& build)
 
 std::optional<QString> bundleVersion(const QString& bundlePath)
 {
-    const auto bytes = readFile(bundlePath + "/Contents/Info.json");
-    if (!bytes)
+    const auto information = BuildValues::informationOf(bundlePath);
+    if (!information)
         return std::nullopt;
-    const auto information = json::parse(*bytes);
-    return information ? json::member<QString>(*information, "CFBundleShortVersionString") : std::nullopt;
+    const auto version = information->find("CFBundleShortVersionString");
+    return version == information->end() ? std::nullopt : std::optional(version->second);
 }
 
 std::optional<QString> buildChannel(const BuildValues& build)
