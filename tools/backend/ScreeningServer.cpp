@@ -89,13 +89,9 @@ namespace {
 /// Runs out when the client has sent nothing for that long.
 void arm(QTcpSocket& socket, Seconds silence, const std::function<void()>& expire)
 {
-    auto* timer = new QTimer(&socket);
+    QTimer* timer = silenceDeadline(socket, silence, expire);
     timer->setObjectName(deadlineName);
-    timer->setSingleShot(true);
-    timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(silence));
-    QObject::connect(timer, &QTimer::timeout, &socket, expire);
     QObject::connect(&socket, &QTcpSocket::readyRead, timer, qOverload<>(&QTimer::start));
-    timer->start();
 }
 
 void disarm(QTcpSocket& socket)
@@ -120,6 +116,16 @@ void turnAway(QTcpSocket& socket, const Response& objection)
 }
 
 } // namespace
+
+QTimer* silenceDeadline(QObject& connection, Seconds silence, const std::function<void()>& expire)
+{
+    auto* timer = new QTimer(&connection);
+    timer->setSingleShot(true);
+    timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(silence));
+    QObject::connect(timer, &QTimer::timeout, &connection, expire);
+    timer->start();
+    return timer;
+}
 
 void write(QTcpSocket& socket, const Response& response)
 {

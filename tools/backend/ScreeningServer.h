@@ -6,7 +6,10 @@
 
 #include <QTcpServer>
 
+#include <functional>
+
 class QSocketNotifier;
+class QTimer;
 
 namespace tavelin::server {
 
@@ -66,6 +69,9 @@ private:
     QSocketNotifier* m_waiting = nullptr;
     std::vector<int> m_reserve;
 };
+
+/// Started at once, and owned by the connection; whatever counts as activity on it restarts the timer.
+QTimer* silenceDeadline(QObject& connection, Seconds silence, const std::function<void()>& expire);
 
 /// The whole answer, for a connection that closes after it.
 void write(QTcpSocket& socket, const Response& response);

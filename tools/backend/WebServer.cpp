@@ -39,16 +39,12 @@ int connectionLimit()
 /// A stream left silent would otherwise keep its connection for good.
 void closeWhenIdle(QWebSocket& socket, Seconds silence)
 {
-    auto* deadline = new QTimer(&socket);
-    deadline->setSingleShot(true);
-    deadline->setInterval(std::chrono::ceil<std::chrono::milliseconds>(silence));
-    QObject::connect(deadline, &QTimer::timeout, &socket, [&socket] { socket.abort(); });
+    QTimer* deadline = silenceDeadline(socket, silence, [&socket] { socket.abort(); });
     const auto restart = qOverload<>(&QTimer::start);
     QObject::connect(&socket, &QWebSocket::textFrameReceived, deadline, restart);
     QObject::connect(&socket, &QWebSocket::binaryFrameReceived, deadline, restart);
     QObject::connect(&socket, &QWebSocket::pong, deadline, restart);
     QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, restart);
-    deadline->start();
 }
 
 } // namespace
