@@ -1,8 +1,13 @@
 #include "engine/Notices.h"
 
+#include "base/Format.h"
+#include "desktop/ShortcutBindings.h"
+#include "desktop/ShortcutLabels.h"
 #include "engine/QuotaNotice.h"
 #include "engine/StatePublisher.h"
 #include "hud/RecordingHUD.h"
+#include "model/KeyNames.h"
+#include "model/L10n.h"
 #include "model/OrvelLocalStore.h"
 #include "platform/SoundServer.h"
 
@@ -34,7 +39,18 @@ void Notices::playCue(Cue cue)
 
 void Notices::showPasteRefused()
 {
-    show(RecordingHUD::Message{"粘贴失败，需开启粘贴权限"}, 3s, "粘贴被系统拦截，请在系统设置开启「从其他 App 粘贴」");
+    // The text stays the last result, which the paste-last shortcut inserts again: the user needs its keys, or else
+    // the way to give it some.
+    const ShortcutSetting<PasteLastShortcutChoice> pasteLast =
+        m_environment.store.loadGlobalShortcutChoices().pasteLast;
+    const QString message = pasteLast.preset || pasteLast.custom
+        ? format(L10n::text("文字没有送达，已为你保留：按 {} 可再次粘贴",
+                            "The text didn’t arrive. It’s kept: press {} to paste it again."),
+                 withPlatformKeyNames(shortcutLabel(pasteLast)))
+        : format(L10n::text("文字没有送达，已为你保留：在设置中为「{}」设一个快捷键，即可再次粘贴",
+                            "The text didn’t arrive. It’s kept: give “{}” a shortcut in Settings to paste it again."),
+                 titleOf(ShortcutAction::pasteLast));
+    announce(message, 3s);
 }
 
 void Notices::showTranslationTargetMissing()

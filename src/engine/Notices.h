@@ -24,6 +24,7 @@ public:
     /// Silent unless the user wants interaction sounds.
     void playCue(Cue cue);
 
+    /// The text did not arrive. It is still the last result, which the user is told how to paste again.
     void showPasteRefused();
     /// Also publishes the failure.
     void showTranslationTargetMissing();

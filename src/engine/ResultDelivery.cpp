@@ -55,23 +55,16 @@ QUuid ResultDelivery::deliverResult(const Dictation& dictation, const DictationR
     if (canRetry && !result.errorMessage->isEmpty())
         engineLog("LLM fallback: {}", *result.errorMessage);
 
+    const RecordingHUD::Result shown{text, dictation.shouldInsert, learnedTerms, canRetry};
     if (dictation.shouldInsert) {
+        // Whether the text arrived is known only once the paste completes: until then the HUD keeps what it shows.
         const EditObserver::Insertion insertion{itemID, text, dictation.activeApp};
         m_core.desktop.inserter.pasteText(
-            text, m_lifetime.guard(std::bind_front(&ResultDelivery::handleResultPasteCompletion, this, insertion)));
-    }
-
-    const RecordingHUD::Result shown{text, dictation.shouldInsert, learnedTerms, canRetry};
-    if (canRetry) {
-        m_core.notices.show(
-            shown, retryOfferTime,
-            L10n::text("云端整理未完成，已保留本地结果，可重试",
-                       "Cloud organization did not finish. Local result was saved and can be retried."));
+            text,
+            m_lifetime.guard(std::bind_front(&ResultDelivery::handleResultPasteCompletion, this, insertion, shown)));
     } else {
-        m_core.notices.show(shown, shown.inserted ? insertedResultTime : shownResultTime,
-                            RecordingHUD::resultDetailText(learnedTerms, shown.inserted));
+        showResult(shown);
     }
-    m_core.notices.playCue(Cue::done);
     return itemID;
 }
 
@@ -85,10 +78,27 @@ QStringList ResultDelivery::learnTerms(const QString& text)
     return terms;
 }
 
-void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& insertion, bool inserted)
+void ResultDelivery::showResult(const RecordingHUD::Result& shown)
 {
-    if (inserted)
+    if (shown.retryAvailable) {
+        m_core.notices.show(
+            shown, retryOfferTime,
+            L10n::text("云端整理未完成，已保留本地结果，可重试",
+                       "Cloud organization did not finish. Local result was saved and can be retried."));
+    } else {
+        m_core.notices.show(shown, shown.inserted ? insertedResultTime : shownResultTime,
+                            RecordingHUD::resultDetailText(shown.learnedTerms, shown.inserted));
+    }
+    m_core.notices.playCue(Cue::done);
+}
+
+void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& insertion,
+                                                 const RecordingHUD::Result& shown, bool inserted)
+{
+    if (inserted) {
+        showResult(shown);
         return m_editObserver.scheduleEditObservation(insertion);
+    }
 
     m_core.history.update(insertion.itemID, [](DictationHistoryItem& item) {
         item.inserted = false;

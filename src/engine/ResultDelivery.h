@@ -3,6 +3,7 @@
 
 #include "engine/Dictation.h"
 #include "engine/EditObserver.h"
+#include "hud/RecordingHUD.h"
 #include "model/OrvelServerError.h"
 
 namespace tavelin {
@@ -27,7 +28,10 @@ public:
 
 private:
     QStringList learnTerms(const QString& text);
-    void handleResultPasteCompletion(const EditObserver::Insertion& insertion, bool inserted);
+    /// The result with its display time, status line and cue.
+    void showResult(const RecordingHUD::Result& shown);
+    void handleResultPasteCompletion(const EditObserver::Insertion& insertion, const RecordingHUD::Result& shown,
+                                     bool inserted);
     void reportPasteLastResult(const QString& text, bool inserted);
     void fail(const Dictation& dictation, const QString& message, const QString& detail);
 

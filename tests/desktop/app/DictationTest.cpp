@@ -35,7 +35,21 @@ struct Dictating : WholeProgram {
     {
         return awaitHistoryItem([](const DictationHistoryItem& item) { return item.audioLocalPath.has_value(); });
     }
+
+    /// Waits until the refusal shows, and tells whether the HUD looked inserted on the way.
+    [[nodiscard]] bool looksInsertedBeforeTheRefusal(const QString& refusal) const
+    {
+        bool looksInserted = false;
+        EXPECT_TRUE(waitUntil([&] {
+            const QStringList texts = screen().texts();
+            looksInserted = looksInserted || texts.contains("Inserted") || texts.contains("已插入");
+            return !texts.filter(refusal).isEmpty();
+        })) << refusal;
+        return looksInserted;
+    }
 };
+
+constexpr auto englishRefusal = "The text didn’t arrive. It’s kept: press Ctrl + Super + V to paste it again.";
 
 TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
 {
@@ -73,12 +87,14 @@ TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToB
         TargetProgram editor(Kind::gtkEditor);
         const ClipboardOwner owner(content);
         const std::map<QString, QByteArray> copied = readEveryFormatFromOutside();
+        // The last round ended with the text pasted again.
+        EXPECT_TRUE(screen().stopsShowing("Inserted"));
 
         beginDictation();
         owner.freeze();
         speakIntoMicrophone();
         endDictation();
-        EXPECT_TRUE(screen().shows("粘贴失败，需开启粘贴权限"));
+        EXPECT_FALSE(looksInsertedBeforeTheRefusal(englishRefusal));
         const DictationHistoryItem item = awaitHistoryItem([](const DictationHistoryItem& newest) {
             return newest.editedTextStatus == EditedTextExtractionStatus::failed;
         });
@@ -93,6 +109,34 @@ TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToB
         tapKeys({keycode::leftControl, keycode::super, keycode::v});
         editor.expectContents(item.processedText);
         EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == copied; }));
+    }
+}
+
+TEST_F(Dictating, WithNothingInFrontTheTextIsKeptAndNeverShownAsInserted)
+{
+    for (const auto& [language, refusal] : {std::pair{"English", englishRefusal},
+                                            {"简体中文", "文字没有送达，已为你保留：按 Ctrl + Super + V 可再次粘贴"}}) {
+        SCOPED_TRACE(language);
+        prefer([&](UserPreferences& stored) { stored.interfaceLanguage = language; });
+        launch();
+        // The control panel goes, and with it the last window that could take the text.
+        runTool("xdotool", {"key", "alt+F4"});
+        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+
+        beginDictation();
+        speakIntoMicrophone();
+        endDictation();
+        EXPECT_FALSE(looksInsertedBeforeTheRefusal(refusal));
+        const DictationHistoryItem item = awaitHistoryItem([](const DictationHistoryItem& newest) {
+            return newest.editedTextStatus == EditedTextExtractionStatus::failed;
+        });
+        EXPECT_THAT(item.processedText.toLower().toStdString(), HasSubstr(spokenWords));
+        EXPECT_FALSE(item.inserted);
+
+        // It was kept, as the refusal says.
+        TargetProgram field(Kind::qtField);
+        tapKeys({keycode::leftControl, keycode::super, keycode::v});
+        field.expectContents(item.processedText);
     }
 }
 

@@ -1,7 +1,9 @@
+#include "audio/CueSounds.h"
 #include "base/Files.h"
 #include "base/Variant.h"
 #include "support/common/Testing.h"
 #include "support/engine/EngineFixture.h"
+#include "support/model/ScopedLocale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,7 @@ using Status = DictationHistoryStatus;
 using Extraction = EditedTextExtractionStatus;
 
 const OrvelServiceError timedOut = OrvelServiceError::Network{"timed out"};
+const QString refusal = "文字没有送达，已为你保留：按 Ctrl + Super + V 可再次粘贴";
 
 struct Delivery : testing::Test, EngineFixture {
     /// Up to the moment when the paste is confirmed.
@@ -23,6 +26,23 @@ struct Delivery : testing::Test, EngineFixture {
         dictate("long enough for the cloud");
         llmCall().answer(result);
         scheduler.advance(0.1s);
+    }
+
+    /// Every state that the HUD shows for a while, in order, as the clock moves on.
+    std::vector<std::optional<HUDState>> hudStatesDuring(Seconds span)
+    {
+        std::vector<std::optional<HUDState>> seen{hudState()};
+        for (auto passed = 0ms; passed < span; passed += 10ms) {
+            scheduler.advance(10ms);
+            if (hudState() != seen.back())
+                seen.push_back(hudState());
+        }
+        return seen;
+    }
+
+    bool playedTheDoneCue() const
+    {
+        return std::ranges::count(sound.played, cueSound(Cue::done), &FakeSoundServer::Playback::sound) > 0;
     }
 
     qsizetype archivedFiles() const
@@ -50,6 +70,7 @@ TEST_F(Delivery, CleansProcessesInsertsAndRecords)
     scheduler.advance(0.5s);
     llmCall().finish(
         LLMResponse{.processedText = result + "\n", .usage = LLMUsage{.latencyMs = 42}, .providerTraceId = "t1"});
+    finishPaste();
     EXPECT_EQ(hudState(), HUDState(HUD::Result{result, true, {"TavelinKit"}}));
     EXPECT_EQ(status(), HUD::resultDetailText({"TavelinKit"}, true));
     EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
@@ -107,6 +128,7 @@ TEST_F(Delivery, FallsBackOnTheLocalTextAndRetriesWithoutPastingAgain)
     desktop.field().value = "before ";
     dictate("嗯 ship TavelinKit today");
     llmCall().fail(timedOut);
+    finishPaste();
     const QString description = LLMError{timedOut}.description();
     EXPECT_EQ(hudState(), HUDState(HUD::Result{"ship TavelinKit today", true, {}, true}));
     EXPECT_EQ(status(), "云端整理未完成，已保留本地结果，可重试");
@@ -225,24 +247,117 @@ TEST_F(Delivery, SaysWhenTheCloudIsSlowOrOutOfReach)
     EXPECT_TRUE(llm.pending());
 }
 
-TEST_F(Delivery, RecordsARefusedPasteAsNotInserted)
+TEST_F(Delivery, APasteLooksInsertedOnceItHasArrived)
 {
-    desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
-    insert("Refused.");
-    scheduler.advance(FakeDesktop::failureTime);
-    EXPECT_EQ(hudMessage(), "粘贴失败，需开启粘贴权限");
-    EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
-    scheduler.advance(5s);
-    EXPECT_FALSE(latestItem().inserted);
-    EXPECT_EQ(latestItem().status, Status::generated);
-    EXPECT_EQ(latestItem().editedTextStatus, Extraction::failed);
-    EXPECT_EQ(latestItem().editedTextAttempts, 1);
-
+    prefer([](UserPreferences& preferences) { preferences.interactionSoundsEnabled = true; });
     dictate("long enough for the cloud");
-    llmCall().fail(timedOut);
-    scheduler.advance(FakeDesktop::failureTime);
-    EXPECT_FALSE(latestItem().inserted);
-    EXPECT_EQ(latestItem().status, Status::fallback);
+    llmCall().answer("Arrived.");
+    // The text is on its way: the field may hold it already, but the paste has not said so.
+    EXPECT_TRUE(shown<HUD::Transcribing>());
+    EXPECT_FALSE(playedTheDoneCue());
+    EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
+    EXPECT_EQ(latestItem().status, Status::inserted);
+
+    finishPaste();
+    EXPECT_EQ(desktop.field().value, "Arrived.");
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"Arrived.", true}));
+    EXPECT_EQ(status(), "已识别并插入文字");
+    EXPECT_TRUE(playedTheDoneCue());
+    EXPECT_EQ(timeUntilHUDChanges(), 1.5s);
+}
+
+TEST_F(Delivery, ARefusedPasteNeverLooksInsertedAndKeepsTheText)
+{
+    prefer([](UserPreferences& preferences) { preferences.interactionSoundsEnabled = true; });
+    using Response = FakeDesktop::PasteResponse;
+    struct Case {
+        const char* name;
+        Response response;
+        bool silentOwner;
+    };
+    for (const auto& [name, response, silentOwner] :
+         {Case{"rejected", Response::reject, false}, Case{"ignored", Response::ignore, false},
+          Case{"not lent", Response::accept, true}}) {
+        for (const bool retryAvailable : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (retryAvailable ? ", with a retry" : ""));
+            desktop.pasteResponse = response;
+            desktop.clipboard.ownerIsSilent = silentOwner;
+            sound.played.clear();
+            statuses.clear();
+            dictate("long enough for the cloud");
+            if (retryAvailable)
+                llmCall().fail(timedOut);
+            else
+                llmCall().answer("Refused.");
+
+            const std::vector<std::optional<HUDState>> seen = hudStatesDuring(4s);
+            EXPECT_EQ(seen.front(), HUDState(HUD::Transcribing{}));
+            EXPECT_TRUE(std::ranges::none_of(
+                seen, [](const auto& state) { return state && std::holds_alternative<HUD::Result>(*state); }));
+            EXPECT_THAT(seen, testing::Contains(HUDState(HUD::Message{refusal})));
+            EXPECT_FALSE(playedTheDoneCue());
+            EXPECT_EQ(status(), refusal);
+            EXPECT_FALSE(statuses.contains("已识别并插入文字"));
+            EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
+            EXPECT_EQ(desktop.field().value, "");
+
+            const DictationHistoryItem item = latestItem();
+            EXPECT_FALSE(item.inserted);
+            EXPECT_EQ(item.status, retryAvailable ? Status::fallback : Status::generated);
+            EXPECT_EQ(item.editedTextStatus, Extraction::failed);
+            EXPECT_EQ(item.editedTextAttempts, 1);
+            scheduler.advance(5s);
+            EXPECT_EQ(latestItem().editedTextStatus, Extraction::failed);
+
+            // What it says is so: the shortcut's command pastes the kept text.
+            desktop.pasteResponse = Response::accept;
+            desktop.clipboard.ownerIsSilent = false;
+            controller->pasteLastResult();
+            finishPaste();
+            EXPECT_EQ(desktop.field().value, item.processedText);
+            desktop.field().value = "";
+        }
+    }
+}
+
+TEST_F(Delivery, TheRefusalNamesThePasteShortcutAsTheUserBoundIt)
+{
+    using Choices = GlobalShortcutChoices;
+    const RecordedShortcut commandShiftK{.keyCode = 40,
+                                         .flagsRawValue = std::to_underlying(Modifier::command)
+                                             | std::to_underlying(Modifier::shift),
+                                         .keyLabel = "K"};
+    struct Case {
+        L10n::AppLocale locale;
+        ShortcutSetting<PasteLastShortcutChoice> pasteLast;
+        QString message;
+    };
+    const Case cases[] = {
+        {L10n::AppLocale::zhHans, Choices().pasteLast, refusal},
+        {L10n::AppLocale::enUS, Choices().pasteLast,
+         "The text didn’t arrive. It’s kept: press Ctrl + Super + V to paste it again."},
+        {L10n::AppLocale::enUS,
+         {.preset = PasteLastShortcutChoice::optionCommandV, .custom = commandShiftK},
+         "The text didn’t arrive. It’s kept: press Super + Shift + K to paste it again."},
+        {L10n::AppLocale::zhHans, {}, "文字没有送达，已为你保留：在设置中为「粘贴上次结果」设一个快捷键，即可再次粘贴"},
+        {L10n::AppLocale::enUS,
+         {},
+         "The text didn’t arrive. It’s kept: give “Paste Last Result” a shortcut in Settings to paste it again."},
+    };
+    desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
+    controller->updateState([](OrvelUIState& published) { published.processedText = "Again."; });
+    for (const auto& [locale, pasteLast, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        const ScopedLocale language(locale);
+        Choices choices;
+        choices.pasteLast = pasteLast;
+        store.saveGlobalShortcutChoices(choices);
+        controller->pasteLastResult();
+        scheduler.advance(FakeDesktop::failureTime);
+        EXPECT_EQ(hudMessage(), message);
+        EXPECT_EQ(status(), message);
+        EXPECT_EQ(timeUntilHUDChanges(), 3s);
+    }
 }
 
 TEST_F(Delivery, LearnsACorrectionThatTheUserMakesTwice)
@@ -397,7 +512,7 @@ TEST_F(Delivery, CopiesPastesAndUndoesTheLastResult)
     desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
     controller->pasteLastResult();
     scheduler.advance(FakeDesktop::failureTime);
-    EXPECT_EQ(hudMessage(), "粘贴失败，需开启粘贴权限");
+    EXPECT_EQ(hudMessage(), refusal);
     EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
 }
 

@@ -64,6 +64,7 @@ TEST_F(Recording, RunsFromOneTapToTheNextAndALittleBeyond)
     speak(0.2s);
     EXPECT_FALSE(sound.isRecording());
     finishStream("好的");
+    finishPaste();
     EXPECT_EQ(cues(), QStringList({"start", "stop", "done"}));
     EXPECT_NEAR(latestItem().durationSeconds.value(), 2.0, 1e-6);
     EXPECT_EQ(latestItem().debugMetadata->audioSampleCount, 35'200);
