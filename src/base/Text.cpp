@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace tavelin::text {
@@ -50,6 +51,16 @@ icu::UnicodeString normalized(const icu::UnicodeString& text, const icu::Normali
     return form(status)->normalize(text, status);
 }
 
+/// More UTF-16 units than that many graphemes of real writing take: stream-safe text puts at most 30 marks on one
+/// letter, and the longest emoji sequences take 15 units. Beyond it, one "character" could hold a whole text.
+qsizetype usualUnitLimit(qsizetype graphemeCount)
+{
+    constexpr qsizetype unitsOfALongGrapheme = 32;
+    return graphemeCount > std::numeric_limits<qsizetype>::max() / unitsOfALongGrapheme
+        ? std::numeric_limits<qsizetype>::max()
+        : graphemeCount * unitsOfALongGrapheme;
+}
+
 /// The accents of alphabetic scripts. Other combining marks, such as kana voicing, change the word.
 bool isDiacritic(QChar unit)
 {
@@ -89,20 +100,49 @@ qsizetype length(QStringView text)
 
 QString prefix(QStringView text, qsizetype graphemeCount)
 {
-    if (graphemeCount >= text.size())
+    return prefix(text, graphemeCount, usualUnitLimit(graphemeCount));
+}
+
+QString prefix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit)
+{
+    if (graphemeCount >= text.size() && unitLimit >= text.size())
         return text.toString();
-    const int32_t end = GraphemeCursor(text)->next(static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
-    return (end == icu::BreakIterator::DONE ? text : text.first(end)).toString();
+    qsizetype end = text.size();
+    if (graphemeCount < text.size()) {
+        const int32_t boundary =
+            GraphemeCursor(text)->next(static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
+        end = boundary == icu::BreakIterator::DONE ? end : boundary;
+    }
+    if (end > unitLimit) {
+        end = std::max<qsizetype>(unitLimit, 0);
+        if (end > 0 && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            --end;
+    }
+    return text.first(end).toString();
 }
 
 QString suffix(QStringView text, qsizetype graphemeCount)
 {
-    if (graphemeCount >= text.size())
+    return suffix(text, graphemeCount, usualUnitLimit(graphemeCount));
+}
+
+QString suffix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit)
+{
+    if (graphemeCount >= text.size() && unitLimit >= text.size())
         return text.toString();
-    const GraphemeCursor cursor(text);
-    cursor->last();
-    const int32_t start = cursor->next(-static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
-    return (start == icu::BreakIterator::DONE ? text : text.sliced(start)).toString();
+    qsizetype start = 0;
+    if (graphemeCount < text.size()) {
+        const GraphemeCursor cursor(text);
+        cursor->last();
+        const int32_t boundary = cursor->next(-static_cast<int32_t>(std::max<qsizetype>(graphemeCount, 0)));
+        start = boundary == icu::BreakIterator::DONE ? start : boundary;
+    }
+    if (text.size() - start > unitLimit) {
+        start = text.size() - std::max<qsizetype>(unitLimit, 0);
+        if (start < text.size() && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            ++start;
+    }
+    return text.sliced(start).toString();
 }
 
 QString foldCase(QStringView text)

@@ -16,8 +16,14 @@ std::optional<QString> nonBlank(const std::optional<QString>& text);
 
 QStringList graphemes(QStringView text);
 qsizetype length(QStringView text);
+
+/// One grapheme may hold any number of combining marks or joined symbols, so a count of graphemes alone does not
+/// bound what a cut keeps. These cuts also keep at most `unitLimit` UTF-16 units, or by default more than that many
+/// graphemes of real writing ever take; a cut by units falls between two code points, never inside a surrogate pair.
 QString prefix(QStringView text, qsizetype graphemeCount);
+QString prefix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit);
 QString suffix(QStringView text, qsizetype graphemeCount);
+QString suffix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit);
 
 /// Keys for comparing and searching; not for display.
 QString foldCase(QStringView text);

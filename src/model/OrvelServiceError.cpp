@@ -21,7 +21,9 @@ QString OrvelServiceError::errorDescription() const
 QString serverQuote(QStringView text)
 {
     constexpr int longestQuote = 200;
-    return text::prefix(text, longestQuote);
+    // Room for every one of them to be an emoji with a skin tone, which takes four units.
+    constexpr int longestQuoteUnits = 4 * longestQuote;
+    return text::prefix(text, longestQuote, longestQuoteUnits);
 }
 
 QString OrvelServiceError::serverMessage(int status, const QString& body)

@@ -58,8 +58,9 @@ struct OrvelServiceError
     static QString serverMessage(int status, const QString& body);
 };
 
-/// As much of a text that a server chose as we repeat anywhere: its first 200 characters. The server decides what its
-/// details say, but not how long our messages, log lines and history items grow.
+/// As much of a text that a server chose as we repeat anywhere: its first 200 characters, and no more than 800 UTF-16
+/// units even when one character carries endless marks. The server decides what its details say, but not how long our
+/// messages, log lines and history items grow.
 QString serverQuote(QStringView text);
 
 } // namespace tavelin

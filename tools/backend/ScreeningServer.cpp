@@ -2,28 +2,18 @@
 
 #include "base/Format.h"
 #include "base/Regex.h"
+#include "platform/ConnectionAcceptor.h"
 
-#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace tavelin::server {
 namespace {
 
 constexpr qint64 largestHead = qint64{32} << 10;
-/// Enough for a burst of clients without keeping the one after it from its turn.
-constexpr int connectionsAtOneTurn = 64;
 /// Connections that the system keeps waiting while a burst of them is let in, rather than make them try again.
 constexpr int waitingConnections = 1024;
-/// While the system has no file for another connection, the listener would be ready again at once.
-constexpr auto pauseWhileOutOfFiles = 100ms;
-/// Files held back, and let go when there are none left, so that the database and the libraries still get theirs.
-constexpr std::size_t reservedFiles = 4;
 const char* const deadlineName = "deadline";
 
 /// The length of the body that a sound head announces.
@@ -139,29 +129,9 @@ ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit)
     : m_deadlines(deadlines)
     , m_connectionLimit(connectionLimit)
 {
-    takeReserve();
 }
 
-ScreeningServer::~ScreeningServer()
-{
-    letReserveGo();
-}
-
-void ScreeningServer::takeReserve()
-{
-    while (m_reserve.size() < reservedFiles) {
-        const int file = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (file < 0)
-            return;
-        m_reserve.push_back(file);
-    }
-}
-
-void ScreeningServer::letReserveGo()
-{
-    for (const int file : std::exchange(m_reserve, {}))
-        ::close(file);
-}
+ScreeningServer::~ScreeningServer() = default;
 
 bool ScreeningServer::listenOnLoopback(quint16 port)
 {
@@ -170,8 +140,8 @@ bool ScreeningServer::listenOnLoopback(quint16 port)
         return false;
     // The server's own accepting would spin when the system has no file for a connection; this one waits instead.
     pauseAccepting();
-    m_waiting = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
-    connect(m_waiting, &QSocketNotifier::activated, this, &ScreeningServer::acceptWaiting);
+    new ConnectionAcceptor(
+        socketDescriptor(), [this](int descriptor) { admit(descriptor); }, this);
     return true;
 }
 
@@ -201,29 +171,6 @@ void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
         deadline->start();
     }
     socket.disconnectFromHost();
-}
-
-void ScreeningServer::acceptWaiting()
-{
-    for (int turn = 0; turn < connectionsAtOneTurn; ++turn) {
-        const int descriptor =
-            accept4(static_cast<int>(socketDescriptor()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (descriptor >= 0) {
-            admit(descriptor);
-            continue;
-        }
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-            letReserveGo();
-            m_waiting->setEnabled(false);
-            QTimer::singleShot(pauseWhileOutOfFiles, this, [this] {
-                m_waiting->setEnabled(true);
-                takeReserve();
-            });
-        }
-        return;
-    }
 }
 
 void ScreeningServer::admit(int descriptor)

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace tavelin::server {
@@ -57,17 +56,12 @@ public:
 private:
     class Ticket;
 
-    void acceptWaiting();
-    void takeReserve();
-    void letReserveGo();
     void admit(int descriptor);
     void screen(QTcpSocket& socket, Ticket& ticket);
 
     Deadlines m_deadlines;
     int m_connectionLimit;
     std::shared_ptr<Load> m_load = std::make_shared<Load>();
-    QSocketNotifier* m_waiting = nullptr;
-    std::vector<int> m_reserve;
 };
 
 /// Started at once, and owned by the connection; whatever counts as activity on it restarts the timer.

@@ -7,10 +7,15 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace tavelin {
@@ -21,6 +26,8 @@ using namespace std::chrono_literals;
 constexpr auto patience = 20s;
 constexpr auto retryPause = 20ms;
 constexpr qint64 longestMessage = 1 << 20;
+/// Launches that the system keeps waiting while a burst of callers is let in, rather than make them try again.
+constexpr int waitingCallers = 128;
 
 bool belongsToThisUser(const QLocalSocket& socket)
 {
@@ -72,20 +79,54 @@ std::expected<SingleInstance::Role, QString> SingleInstance::claim(const QString
     return std::unexpected("it is running already, but does not answer");
 }
 
+SingleInstance::~SingleInstance()
+{
+    if (m_listener < 0)
+        return;
+    m_acceptor.reset();
+    ::close(m_listener);
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
 std::expected<SingleInstance::Role, QString> SingleInstance::listen(const QString& socketPath)
 {
-    QLocalServer::removeServer(socketPath); // That of an instance that was killed.
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(socketPath))
-        return std::unexpected(format("cannot listen on {}: {}", socketPath, m_server.errorString()));
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return std::unexpected(format("cannot listen on {}: the path is too long for a socket", socketPath));
+    std::memcpy(address.sun_path, path.constData(), path.size());
 
-    QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] {
-        while (QLocalSocket* caller = m_server.nextPendingConnection()) {
-            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            QObject::connect(caller, &QLocalSocket::readyRead, caller, [this, caller] { receive(caller); });
-        }
-    });
+    ::unlink(path.constData()); // That of an instance that was killed.
+    m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // The folder is closed to others already; the socket is too, whatever the umask says.
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(m_listener, waitingCallers) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (m_listener >= 0)
+            ::close(std::exchange(m_listener, -1));
+        return std::unexpected(format("cannot listen on {}: {}", socketPath, reason));
+    }
+    m_socketPath = socketPath;
+    // Accepting by hand: a local server of Qt's stops listening for good when the process has no file to spare.
+    m_acceptor = std::make_unique<ConnectionAcceptor>(
+        m_listener, [this](int descriptor) { admit(descriptor); }, nullptr);
     return Role::first;
+}
+
+void SingleInstance::admit(int descriptor)
+{
+    auto* caller = new QLocalSocket(m_acceptor.get());
+    if (!caller->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete caller;
+        return;
+    }
+    QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+    QObject::connect(caller, &QLocalSocket::readyRead, caller, [this, caller] { receive(caller); });
+    QTimer::singleShot(callerDeadline, caller, [caller] {
+        caller->abort();
+        caller->deleteLater();
+    });
 }
 
 void SingleInstance::receive(QLocalSocket* caller)

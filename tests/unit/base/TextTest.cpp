@@ -19,6 +19,37 @@ TEST(Text, CountsAndCutsWholeGraphemes)
     EXPECT_EQ(text::suffix(mixed, 7), mixed);
 }
 
+TEST(Text, CutsBoundWhatTheyKeepEvenInOneEndlessGrapheme)
+{
+    const QString accents = "a" + QString(u'\u0301').repeated(500'000);
+    const QString joined = "👨" + QString("\u200D👩").repeated(100'000);
+    for (const QString& endless : {accents, joined}) {
+        ASSERT_EQ(text::length(endless), 1);
+        const QString start = text::prefix(endless, 3);
+        const QString end = text::suffix(endless, 3);
+        EXPECT_TRUE(endless.startsWith(start) && endless.endsWith(end));
+        EXPECT_GE(start.size(), 80);
+        EXPECT_LE(start.size(), 96);
+        EXPECT_LE(end.size(), 96);
+        // Every length, so that some cuts fall inside a surrogate pair.
+        for (const qsizetype limit : {0, 1, 2, 3, 4, 5, 6, 7}) {
+            const QString first = text::prefix(endless, 200, limit);
+            const QString last = text::suffix(endless, 200, limit);
+            EXPECT_TRUE(endless.startsWith(first) && endless.endsWith(last));
+            EXPECT_GE(first.size(), limit - 1);
+            EXPECT_LE(first.size(), limit);
+            EXPECT_LE(last.size(), limit);
+            EXPECT_FALSE(!first.isEmpty() && first.back().isHighSurrogate()) << limit;
+            EXPECT_FALSE(!last.isEmpty() && last.front().isLowSurrogate()) << limit;
+        }
+    }
+    // Real writing keeps its graphemes whole.
+    const QString families = QString("👨‍👩‍👧‍👦").repeated(300);
+    EXPECT_EQ(text::prefix(families, 200), QString("👨‍👩‍👧‍👦").repeated(200));
+    EXPECT_EQ(text::suffix(families, 200), QString("👨‍👩‍👧‍👦").repeated(200));
+    EXPECT_EQ(text::prefix(families, 2, 1000), QString("👨‍👩‍👧‍👦").repeated(2));
+}
+
 TEST(Text, FoldsCaseAndAccentsButNotKanaVoicing)
 {
     EXPECT_TRUE(text::equalsIgnoringCase(u"CAFÉ", u"cafe\u0301"));

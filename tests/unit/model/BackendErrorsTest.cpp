@@ -75,6 +75,26 @@ TEST(OrvelServerError, EveryTextThatTheServerChoosesIsCutToItsFirst200Characters
     EXPECT_EQ(plain.description(), format(R"(http(status: 400, body: "{}"))", kept));
 }
 
+TEST(OrvelServerError, ATextOfOneEndlessCharacterIsCutToAFewHundredUnits)
+{
+    using Error = OrvelServerError;
+    const QString accents = "a" + QString(u'\u0301').repeated(500'000);
+    const QString joined = "👨" + QString("\u200D👩").repeated(100'000);
+    for (const QString& told : {accents, joined}) {
+        const QString members = format(R"("error":"provider_error","reason":"{}")", told);
+        const Error parsed = Error::parse(502, ('{' + members + '}').toUtf8(), {});
+        const QString kept = std::get<Error::ProviderError>(parsed).reason;
+        EXPECT_TRUE(told.startsWith(kept));
+        EXPECT_GE(kept.size(), 799);
+        EXPECT_LE(kept.size(), 800);
+        EXPECT_FALSE(kept.back().isHighSurrogate());
+
+        const QString message = OrvelServiceError(OrvelServiceError::Server{400, told}).errorDescription();
+        EXPECT_EQ(message, "服务返回 400: " + kept);
+        EXPECT_LE(Error(Error::Http{400, told}).description().size(), 830);
+    }
+}
+
 TEST(BackendConfiguration, BlankValuesAndPlaceholdersKeepRequestsAtHome)
 {
     const BuildValues real{.backendURL = "https://backend.example", .publishableKey = "key"};
