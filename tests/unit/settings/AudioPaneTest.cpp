@@ -63,12 +63,12 @@ TEST_F(AudioPaneTest, EveryWayOutReleasesTheMicrophoneAndTheTimer)
     }
 }
 
-TEST_F(AudioPaneTest, WithoutPermissionItSaysSoAndDoesNotCount)
+TEST_F(AudioPaneTest, WithoutAMicrophoneItSaysSoAndDoesNotCount)
 {
     desktop.permissions.missing = {SystemPermission::microphone};
     const std::size_t timers = scheduler.pendingTimers();
     press(startTest);
-    EXPECT_TRUE(shows("Microphone permission not allowed") && shows(startTest));
+    EXPECT_TRUE(shows("No microphone connected") && shows(startTest));
     EXPECT_EQ(scheduler.pendingTimers(), timers);
 }
 
