@@ -25,4 +25,9 @@ QString noSoundToolText()
                       "No sound settings tool can be opened here. Plug in a microphone directly.");
 }
 
+QString soundSettingsHint(const QString& purpose, bool isToolMissing)
+{
+    return isToolMissing ? purpose + "\n" + noSoundToolText() : purpose;
+}
+
 } // namespace tavelin

@@ -13,5 +13,7 @@ QString microphoneConnectedText();
 QString soundSettingsTitle();
 /// For a button that was to open the sound settings, on a desktop where no tool for them could be started.
 QString noSoundToolText();
+/// The hint of a row with such a button: after a failed try the note follows on a line of its own.
+QString soundSettingsHint(const QString& purpose, bool isToolMissing);
 
 } // namespace tavelin

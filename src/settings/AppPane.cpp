@@ -68,8 +68,8 @@ View requiredPermissionRow(ControlPanelViewModel& model, OrvelPermissionKind kin
 View microphoneRow(ControlPanelViewModel& model)
 {
     const auto hint = [&permissions = model.permissions] {
-        const QString purpose = L10n::text("说话时录入声音。", "Record audio while you speak.");
-        return permissions.isSoundToolMissing() ? purpose + "\n" + noSoundToolText() : purpose;
+        return soundSettingsHint(L10n::text("说话时录入声音。", "Record audio while you speak."),
+                                 permissions.isSoundToolMissing());
     };
     return requiredPermissionRow(
         model, OrvelPermissionKind::microphone, hint,

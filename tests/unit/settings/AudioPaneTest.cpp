@@ -72,6 +72,22 @@ TEST_F(AudioPaneTest, WithoutAMicrophoneItSaysSoAndDoesNotCount)
     EXPECT_EQ(scheduler.pendingTimers(), timers);
 }
 
+TEST_F(AudioPaneTest, TheSoundSettingsLinkSaysSoWhenNoToolOpens)
+{
+    const QString noTool = "Open Linux sound input settings.\nNo sound settings tool can be opened here. Plug in a "
+                           "microphone directly.";
+    press("Open ->");
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::sound));
+    EXPECT_FALSE(shows(noTool));
+
+    desktop.workspace.canStartPrograms = false;
+    press("Open ->");
+    EXPECT_TRUE(waitUntil([&] { return shows(noTool); }));
+    desktop.workspace.canStartPrograms = true;
+    press("Open ->");
+    EXPECT_TRUE(waitUntil([&] { return !shows(noTool); }));
+}
+
 TEST(LevelBarColor, WarnsByHeightInATestAndByPositionAtRest)
 {
     using namespace DesignTokens;
