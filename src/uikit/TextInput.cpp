@@ -54,11 +54,15 @@ public:
     WrappingEditor()
     {
         useOverlayScrollBar(*this);
-        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-            const int room = maximum > 0 ? overlayScrollBarBreadth : 0;
-            if (viewportMargins().right() != room)
-                setViewportMargins(0, 0, room, 0);
-        });
+        // Queued, for the range changes in the middle of a layout, which would otherwise finish at the old width.
+        connect(
+            verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] {
+                const int room = verticalScrollBar()->maximum() > 0 ? overlayScrollBarBreadth : 0;
+                if (viewportMargins().right() != room)
+                    setViewportMargins(0, 0, room, 0);
+            },
+            Qt::QueuedConnection);
     }
 };
 

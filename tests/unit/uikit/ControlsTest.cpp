@@ -133,33 +133,36 @@ TEST(Controls, AFieldWritesEachEditFollowsItsOwnerAndSubmits)
 
 TEST(Controls, AnEditorWrapsItsLinesBeforeTheBarOnceItShowsAndMovesNothingElse)
 {
-    const auto window = showView(TextEditor({}, ViewState<QString>("短")).height(88), {300, -1});
+    // Wide glyphs that may break anywhere fill every line to its very end, where the bar lies.
+    const QString overflowing(300, u'字');
+    const auto window = showView(TextEditor({}, ViewState(overflowing)).height(88), {300, -1});
     auto* const editor = window->findChild<QPlainTextEdit*>();
     auto* const bar = window->findChild<QWidget*>(overlayScrollBarName);
     ASSERT_TRUE(editor && bar);
-    const QRect unscrolled = editor->viewport()->geometry();
-    EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(unscrolled, editor->rect());
-
-    // Wide glyphs that may break anywhere fill every line to its very end, where the bar lies.
-    editor->setPlainText(QString(300, u'字'));
-    settle();
-    ASSERT_TRUE(bar->isVisible());
-    EXPECT_EQ(editor->viewport()->geometry().topLeft(), unscrolled.topLeft());
-    EXPECT_EQ(bar->geometry().right(), editor->rect().right());
-    int lines = 0;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        for (int index = 0; index < block.layout()->lineCount(); ++index, ++lines) {
-            const QTextLine line = block.layout()->lineAt(index);
-            EXPECT_LE(editor->viewport()->x() + line.x() + line.naturalTextWidth(), bar->x()) << "line " << lines;
+    const auto expectClearOfTheBar = [&] {
+        settle();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(editor->viewport()->geometry().topLeft(), editor->rect().topLeft());
+        EXPECT_EQ(bar->geometry().right(), editor->rect().right());
+        int lines = 0;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            for (int index = 0; index < block.layout()->lineCount(); ++index, ++lines) {
+                const QTextLine line = block.layout()->lineAt(index);
+                EXPECT_LE(editor->viewport()->x() + line.x() + line.naturalTextWidth(), bar->x()) << "line " << lines;
+            }
         }
-    }
-    EXPECT_GT(lines, 5);
+        EXPECT_GT(lines, 5);
+    };
+    // Once with the text there before the editor is laid out, and once with text that comes later.
+    expectClearOfTheBar();
 
     editor->setPlainText("短");
     settle();
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(editor->viewport()->geometry(), unscrolled);
+    EXPECT_EQ(editor->viewport()->geometry(), editor->rect());
+
+    editor->setPlainText(overflowing);
+    expectClearOfTheBar();
 }
 
 TEST(Controls, SelectableTextCopiesTheSelection)
