@@ -2,6 +2,7 @@
 
 #include "account/AuthFormView.h"
 #include "account/OnboardingViewModel.h"
+#include "desktop/MicrophoneTexts.h"
 #include "model/KeyNames.h"
 #include "model/L10n.h"
 #include "uikit/Builder.h"
@@ -103,17 +104,30 @@ View helpForMissingPermission(const OnboardingViewModel& model, OrvelPermissionK
     return Group(lines);
 }
 
-View permissionAllowedLabel()
+/// Nobody grants the microphone here: its row says whether one is connected, and its button opens the sound settings.
+View helpForMissingMicrophone(const OnboardingViewModel& model)
 {
-    return Row{6, PermissionCheckMark(), Text(L10n::text("已授权", "Allowed"), caption, textTertiary)};
+    const auto text = [&model] { return model.isSoundToolMissing() ? noSoundToolText() : noMicrophoneText(); };
+    return Text(text, caption, accent).padding({.top = 1});
+}
+
+View permissionAllowedLabel(OrvelPermissionKind kind)
+{
+    const QString text =
+        kind == OrvelPermissionKind::microphone ? microphoneConnectedText() : L10n::text("已授权", "Allowed");
+    return Row{6, PermissionCheckMark(), Text(text, caption, textTertiary)};
 }
 
 View permissionRow(OnboardingViewModel& model, OrvelPermissionKind kind, const std::shared_ptr<PermissionsPageFit>& fit)
 {
+    const bool isMicrophone = kind == OrvelPermissionKind::microphone;
     const auto isMissing = [&model, kind] { return !model.isGranted(kind); };
-    const auto allowButton = [&model, kind] {
-        return OutlineButton(
-            {.title = L10n::text("授权", "Allow"), .action = [&model, kind] { model.requestPermission(kind); }});
+    const auto allowButton = [&model, kind, isMicrophone] {
+        return OutlineButton({.title = isMicrophone ? soundSettingsTitle() : L10n::text("授权", "Allow"),
+                              .action = [&model, kind] { model.requestPermission(kind); }});
+    };
+    const auto help = [&model, kind, isMicrophone] {
+        return isMicrophone ? helpForMissingMicrophone(model) : helpForMissingPermission(model, kind);
     };
     const Row row{
         16,
@@ -122,10 +136,10 @@ View permissionRow(OnboardingViewModel& model, OrvelPermissionKind kind, const s
             Align::leading,
             Text(titleOf(kind), {14, QFont::Medium}),
             Text(purposeOf(kind), caption, textTertiary),
-            If(isMissing, [&model, kind] { return helpForMissingPermission(model, kind); }),
+            If(isMissing, help),
         },
         Spacer(),
-        If(isMissing, allowButton, permissionAllowedLabel),
+        If(isMissing, allowButton, [kind] { return permissionAllowedLabel(kind); }),
     };
     const auto around = &PermissionsPageGaps::aroundRow;
     return Column{fittedGap(fit, around), row, fittedGap(fit, around)};

@@ -55,7 +55,7 @@ void OnboardingViewModel::requestPermission(OrvelPermissionKind kind)
         services.permissions.requestMicrophoneAccess(m_lifetime.guard([this, kind](bool granted) {
             refreshPermissionSnapshot();
             if (!granted && !isGranted(kind))
-                services.permissions.openPrivacySettings(kind);
+                isSoundToolMissing.set(!services.permissions.openPrivacySettings(kind));
         }));
         break;
     case OrvelPermissionKind::accessibility:
@@ -91,11 +91,17 @@ std::vector<OrvelPermissionKind> OnboardingViewModel::missingPermissions() const
 
 std::optional<QString> OnboardingViewModel::missingPermissionHint() const
 {
+    const std::vector<OrvelPermissionKind> missing = missingPermissions();
     QStringList titles;
-    for (const OrvelPermissionKind kind : missingPermissions())
+    for (const OrvelPermissionKind kind : missing)
         titles << titleOf(kind);
     if (titles.isEmpty())
         return std::nullopt;
+    // The microphone's row has neither an Allow button nor a settings link: it is plugged in, not granted.
+    if (missing == std::vector{OrvelPermissionKind::microphone})
+        return format(L10n::text("还差 {}。接上麦克风后，这里会自动更新。",
+                                 "Still need: {}. Once you connect one, this page notices by itself."),
+                      titles.front());
     return format(
         L10n::text("还差 {}。点「授权」没反应？用每项下方的「在系统设置里手动打开」。",
                    "Still need: {}. Tapped Allow with no response? Use “Open in System Settings” under each item."),

@@ -52,6 +52,8 @@ public:
     Observed<std::optional<QString>> accountEmail;
     Observed<AccountPlan> accountPlan{AccountPlan::free};
     AuthFormModel authFormModel;
+    /// Set when the microphone's button found no sound settings tool to open, until one opens.
+    Observed<bool> isSoundToolMissing;
 
     Callback<> onFinish;
     /// Raised when a refresh finds another snapshot than the one before.
@@ -61,6 +63,7 @@ public:
     /// Refreshes now, and then once a second.
     void startPermissionPolling();
     void stopPermissionPolling();
+    /// A microphone that is still not connected once asked for leads to the sound settings.
     void requestPermission(OrvelPermissionKind kind);
     void openSystemSettings(OrvelPermissionKind kind) const;
 

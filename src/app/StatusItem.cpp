@@ -25,6 +25,9 @@ QString statusItemTooltip(StatusFlags flags)
         return L10n::text("Tavelin · 正在录音，再次轻点 Fn 或点击完成",
                           "Tavelin · Recording. Tap Fn again or click Done.");
     }
+    if (flags.lacksOnlyAMicrophone)
+        return L10n::text("Tavelin · 未连接麦克风，接上后即可听写",
+                          "Tavelin · No microphone connected. Plug one in to dictate.");
     if (!flags.hasPermissions)
         return L10n::text("Tavelin · 需要补全权限后开始听写", "Tavelin · Complete permissions to start dictation");
     if (flags.isServiceReady)
@@ -111,6 +114,7 @@ void StatusItem::refreshStatusItem()
     const QString tooltip = withPlatformKeyNames(statusItemTooltip({
         .isRecording = m_model.services.dictation.isRecording(),
         .hasPermissions = state.permissionStatus.missingKinds().empty(),
+        .lacksOnlyAMicrophone = state.permissionStatus.lacksOnlyTheMicrophone(),
         .isServiceReady = is<OrvelModelStatus::Ready>(state.modelStatus),
     }));
     if (tooltip != m_icon.toolTip())

@@ -13,6 +13,8 @@ class MenuActions;
 struct StatusFlags {
     bool isRecording = false;
     bool hasPermissions = false;
+    /// The microphone is all that is missing.
+    bool lacksOnlyAMicrophone = false;
     bool isServiceReady = false;
 };
 QString statusItemTooltip(StatusFlags flags);

@@ -94,9 +94,9 @@ void PermissionService::requestAdvancedPermissionAccess(OrvelAdvancedPermissionK
     m_system.request(serviceOf(kind).permission, std::move(completion));
 }
 
-void PermissionService::openPrivacySettings(OrvelPermissionKind kind)
+bool PermissionService::openPrivacySettings(OrvelPermissionKind kind)
 {
-    m_workspace.openSettings(serviceOf(kind).pane);
+    return m_workspace.openSettings(serviceOf(kind).pane);
 }
 
 void PermissionService::openOptionalPrivacySettings(OrvelAdvancedPermissionKind kind)

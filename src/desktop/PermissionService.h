@@ -29,7 +29,8 @@ public:
     void requestInputMonitoring(bool openSettingsWhenDenied, Callback<> completion);
     void requestAdvancedPermissionAccess(OrvelAdvancedPermissionKind kind, Callback<bool> completion);
 
-    void openPrivacySettings(OrvelPermissionKind kind);
+    /// False when this desktop has no tool for it that could be started.
+    bool openPrivacySettings(OrvelPermissionKind kind);
     void openOptionalPrivacySettings(OrvelAdvancedPermissionKind kind);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/MicrophoneTexts.h"
 #include "engine/DictationProcessor.h"
 #include "engine/EngineCore.h"
 #include "engine/Guidance.h"
@@ -14,6 +15,18 @@
 #include "model/OrvelLocalStore.h"
 
 namespace tavelin {
+namespace {
+
+/// Says so plainly when no sound tool could be started, for a button that promised one must not do nothing.
+void reportSoundSettings(EngineCore& core, bool opened)
+{
+    if (opened)
+        return core.publisher.reportStatus("已打开声音设置，请检查麦克风输入");
+    const QString message = noSoundToolText();
+    core.notices.show(RecordingHUD::Message{message}, 4.5s, message);
+}
+
+} // namespace
 
 /// In the order of their dependencies; a dictation passes through them from the last to the first.
 struct DictationController::Units {
@@ -209,14 +222,17 @@ void DictationController::selectMicrophone(const AudioInputDevice& device)
 
 void DictationController::openPermissionSettings(OrvelPermissionKind kind)
 {
-    m_units->core.desktop.permissions.openPrivacySettings(kind);
+    const bool opened = m_units->core.desktop.permissions.openPrivacySettings(kind);
+    // A missing microphone is mended in the sound settings, where its button leads.
+    if (kind == OrvelPermissionKind::microphone)
+        return reportSoundSettings(m_units->core, opened);
     m_units->core.publisher.reportStatus(format("已打开{}权限设置", titleOf(kind)));
 }
 
 void DictationController::openSoundSettings()
 {
-    m_units->core.desktop.platform.workspace.openSettings(SystemSettingsPane::sound);
-    m_units->core.publisher.reportStatus("已打开声音设置，请检查麦克风输入");
+    reportSoundSettings(m_units->core,
+                        m_units->core.desktop.platform.workspace.openSettings(SystemSettingsPane::sound));
 }
 
 void DictationController::openNetworkSettings()

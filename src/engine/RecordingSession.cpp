@@ -158,9 +158,10 @@ void RecordingSession::handleMicrophoneAccessResult(bool granted)
             becomeIdle(state);
             state.lastError.reset();
         });
-        m_core.notices.announce("麦克风权限已开启", 1.5s);
+        m_core.notices.announce("麦克风已连接", 1.5s);
     } else {
-        const QString message = "需要麦克风权限";
+        // The sound server has no input: there is no consent to ask for, only a microphone to plug in.
+        const QString message = "未连接麦克风";
         m_core.publisher.markFailed(message);
         m_core.notices.show(RecordingHUD::PermissionRequired{OrvelPermissionKind::microphone}, 8s, message);
     }

@@ -1,6 +1,7 @@
 #include "hud/HUDView.h"
 
 #include "base/Format.h"
+#include "desktop/MicrophoneTexts.h"
 #include "desktop/ShortcutLabels.h"
 #include "hud/HUDKit.h"
 #include "hud/HUDMotion.h"
@@ -55,7 +56,7 @@ QString purposeOf(OrvelPermissionKind kind)
 {
     switch (kind) {
     case OrvelPermissionKind::microphone:
-        return L10n::text("Tavelin 需要使用麦克风才能听到你说话。", "Tavelin needs the microphone to hear you.");
+        return L10n::text("请接上麦克风，Tavelin 才能听到你说话。", "Connect a microphone so Tavelin can hear you.");
     case OrvelPermissionKind::accessibility:
         return L10n::text("Tavelin 需要它来找到你正在输入的位置。", "Tavelin needs it to find where you are typing.");
     case OrvelPermissionKind::inputMonitoring:
@@ -234,14 +235,20 @@ struct Presenter : HUDStates {
         });
     }
 
+    /// Nobody grants the microphone here: it is missing while no input is connected, and mended in the sound settings.
     View operator()(const PermissionRequired& state) const
     {
+        const bool isMicrophone = state.kind == OrvelPermissionKind::microphone;
+        const QString title = isMicrophone
+            ? noMicrophoneText()
+            : format(L10n::text("需要{}权限", "{} permission needed"), titleOf(state.kind));
+        const QString button = isMicrophone ? soundSettingsTitle() : L10n::text("打开设置", "Open Settings");
         return card({
-            .symbol = "lock",
+            .symbol = isMicrophone ? "mic.slash" : "lock",
             .tint = warningInk,
-            .title = format(L10n::text("需要{}权限", "{} permission needed"), titleOf(state.kind)),
+            .title = title,
             .detail = purposeOf(state.kind),
-            .actions = {{L10n::text("打开设置", "Open Settings"), raising(model.onOpenPermissionSettings, state.kind)}},
+            .actions = {{button, raising(model.onOpenPermissionSettings, state.kind)}},
         });
     }
 
@@ -277,7 +284,7 @@ struct Presenter : HUDStates {
             .title = L10n::text("无法访问麦克风", "Microphone unavailable"),
             .detail = L10n::text("请检查麦克风是否已连接，并已选为输入设备。",
                                  "Check that a microphone is connected and chosen as the input."),
-            .actions = {{L10n::text("声音设置", "Sound Settings"), raising(model.onOpenSoundSettings)}},
+            .actions = {{soundSettingsTitle(), raising(model.onOpenSoundSettings)}},
         });
     }
 

@@ -21,6 +21,11 @@ std::vector<OrvelPermissionKind> OrvelPermissionStatus::missingKinds() const
     return missing ? missing->kinds : std::vector<OrvelPermissionKind>{};
 }
 
+bool OrvelPermissionStatus::lacksOnlyTheMicrophone() const
+{
+    return missingKinds() == std::vector{OrvelPermissionKind::microphone};
+}
+
 QString titleOf(const OrvelModelStatus& status)
 {
     return match(

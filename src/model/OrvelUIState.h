@@ -78,6 +78,8 @@ struct OrvelPermissionStatus : OrvelPermissionStatusCases,
 
     /// Empty when complete.
     std::vector<OrvelPermissionKind> missingKinds() const;
+    /// Here that is a device to plug in, and no permission at all.
+    bool lacksOnlyTheMicrophone() const;
 };
 
 struct OrvelRecordingStateCases {

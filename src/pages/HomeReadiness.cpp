@@ -6,6 +6,8 @@ namespace tavelin {
 
 HomeReadiness readinessOf(const OrvelUIState& state)
 {
+    if (state.permissionStatus.lacksOnlyTheMicrophone())
+        return HomeReadiness::microphoneMissing;
     if (!state.permissionStatus.missingKinds().empty())
         return HomeReadiness::permissionsMissing;
     if (is<OrvelModelStatus::Loading>(state.modelStatus))
@@ -18,6 +20,8 @@ QString titleOf(HomeReadiness readiness)
     switch (readiness) {
     case HomeReadiness::permissionsMissing:
         return L10n::text("需要权限 · 请先在「设置」中授权", "Needs permissions · Authorize in Settings");
+    case HomeReadiness::microphoneMissing:
+        return L10n::text("未连接麦克风 · 请接上麦克风", "No microphone connected · Plug one in");
     case HomeReadiness::loading:
         return L10n::text("Loading · 正在检查云端语音服务", "Loading · Checking cloud speech service");
     case HomeReadiness::ready:

@@ -7,7 +7,8 @@
 
 namespace tavelin {
 
-enum class HomeReadiness { permissionsMissing, loading, ready, engineUnavailable };
+/// `microphoneMissing` when the microphone is all that is missing.
+enum class HomeReadiness { permissionsMissing, microphoneMissing, loading, ready, engineUnavailable };
 
 HomeReadiness readinessOf(const OrvelUIState& state);
 QString titleOf(HomeReadiness readiness);

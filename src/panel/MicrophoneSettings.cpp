@@ -1,5 +1,6 @@
 #include "panel/MicrophoneSettings.h"
 
+#include "desktop/MicrophoneTexts.h"
 #include "desktop/PermissionService.h"
 #include "engine/InputLevels.h"
 #include "model/L10n.h"
@@ -56,7 +57,7 @@ void MicrophoneSettings::startMicrophoneTest()
     settingsMicrophoneTestPassed.set(false);
 
     if (!m_services.permissions.isGranted(OrvelPermissionKind::microphone)) {
-        settingsMicrophoneError.set(L10n::text("麦克风权限未授权", "Microphone permission not allowed"));
+        settingsMicrophoneError.set(noMicrophoneText());
         return;
     }
 

@@ -44,9 +44,9 @@ void PanelLinks::openNetworkSettings() const
     m_services.workspace.openSettings(SystemSettingsPane::network);
 }
 
-void PanelLinks::openSoundSettings() const
+void PanelLinks::openSoundSettings()
 {
-    m_services.workspace.openSettings(SystemSettingsPane::sound);
+    isSoundToolMissing.set(!m_services.workspace.openSettings(SystemSettingsPane::sound));
 }
 
 } // namespace tavelin

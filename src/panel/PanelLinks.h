@@ -16,6 +16,8 @@ public:
 
     /// The preview sheet shows for as long as this holds a link.
     Observed<std::optional<ExternalWebLink>> externalWebLink;
+    /// Set when `openSoundSettings` found no tool to start, until one starts.
+    Observed<bool> isSoundToolMissing;
 
     /// Without a link, nothing happens.
     void presentExternalLink(std::optional<ExternalWebLink> link);
@@ -26,7 +28,7 @@ public:
     void openPricingPage() const;
     void openFeedbackPage() const;
     void openNetworkSettings() const;
-    void openSoundSettings() const;
+    void openSoundSettings();
 
 private:
     PanelServices m_services;

@@ -40,7 +40,12 @@ void PermissionSettings::requestPermission(OrvelPermissionKind kind)
     PermissionService& permissions = m_services.permissions;
     switch (kind) {
     case OrvelPermissionKind::microphone:
-        permissions.requestMicrophoneAccess(m_lifetime.guard([this](bool) { refreshPermissions(); }));
+        permissions.requestMicrophoneAccess(m_lifetime.guard([this](bool granted) {
+            refreshPermissions();
+            // Asking changes nothing here: what mends it is a microphone, chosen or switched on in the sound settings.
+            if (!granted)
+                isSoundToolMissing.set(!m_services.permissions.openPrivacySettings(OrvelPermissionKind::microphone));
+        }));
         return;
     case OrvelPermissionKind::accessibility:
         permissions.requestAccessibility();

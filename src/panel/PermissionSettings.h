@@ -21,12 +21,15 @@ public:
     PermissionSettings(const PanelServices& services, Callback<> refreshState);
 
     Observed<AdvancedPermissionSnapshot> advancedPermissionSnapshot;
+    /// Set when a request for the microphone found no sound settings tool to open, until one opens.
+    Observed<bool> isSoundToolMissing;
     /// Raised by every `refreshPermissions`.
     Callback<> onRequiredPermissionsChanged;
 
     void refreshPermissions();
     void refreshAdvancedPermissions();
 
+    /// A microphone that is still not connected once asked for leads to the sound settings.
     void requestPermission(OrvelPermissionKind kind);
     void requestAdvancedPermission(OrvelAdvancedPermissionKind kind);
 

@@ -1,5 +1,6 @@
 #include "settings/AppPane.h"
 
+#include "desktop/MicrophoneTexts.h"
 #include "model/L10n.h"
 #include "panel/ControlPanelViewModel.h"
 #include "settings/AccessListEditor.h"
@@ -32,24 +33,47 @@ Views behaviorRows(PreferenceSettings& settings)
     };
 }
 
-View permissionRow(const SettingsRowFields& fields, Prop<bool> isGranted, const Callback<>& request)
+/// The words of a permission row. The microphone's differ, for here it is connected rather than granted.
+struct PermissionRowTexts {
+    QString granted = L10n::text("已授权", "Allowed");
+    QString request = L10n::text("授权", "Allow");
+    /// Beside the button; none when empty.
+    QString missing;
+};
+
+View permissionRow(const SettingsRowFields& fields, Prop<bool> isGranted, const Callback<>& request,
+                   const PermissionRowTexts& texts = {})
 {
-    const auto allowed = [] {
-        return Row{6, PermissionCheckMark(), Text(L10n::text("已授权", "Allowed"), caption, textTertiary)};
+    const auto allowed = [granted = texts.granted] {
+        return Row{6, PermissionCheckMark(), Text(granted, caption, textTertiary)};
     };
-    const auto allowButton = [request, permission = fields.label] {
-        const QString title = L10n::text("授权", "Allow");
-        return OutlineButton({.title = title, .action = request}).accessibleName(title + " " + permission);
+    const auto allowButton = [request, texts, permission = fields.label] {
+        const View button =
+            OutlineButton({.title = texts.request, .action = request}).accessibleName(texts.request + " " + permission);
+        return texts.missing.isEmpty() ? button : View(Row{10, Text(texts.missing, caption, textTertiary), button});
     };
     return SettingsRow(fields, If(std::move(isGranted), allowed, allowButton));
 }
 
-View requiredPermissionRow(ControlPanelViewModel& model, OrvelPermissionKind kind, const QString& hint)
+View requiredPermissionRow(ControlPanelViewModel& model, OrvelPermissionKind kind, Prop<QString> hint,
+                           const PermissionRowTexts& texts = {})
 {
     return permissionRow(
-        {.label = titleOf(kind), .hint = hint},
+        {.label = titleOf(kind), .hint = std::move(hint)},
         [&model, kind] { return std::ranges::count(model.state().permissionStatus.missingKinds(), kind) == 0; },
-        [&model, kind] { model.permissions.requestPermission(kind); });
+        [&model, kind] { model.permissions.requestPermission(kind); }, texts);
+}
+
+/// Nobody grants the microphone here: the row says whether one is connected, and its button opens the sound settings.
+View microphoneRow(ControlPanelViewModel& model)
+{
+    const auto hint = [&permissions = model.permissions] {
+        return soundSettingsHint(L10n::text("说话时录入声音。", "Record audio while you speak."),
+                                 permissions.isSoundToolMissing());
+    };
+    return requiredPermissionRow(
+        model, OrvelPermissionKind::microphone, hint,
+        {.granted = microphoneConnectedText(), .request = soundSettingsTitle(), .missing = noMicrophoneText()});
 }
 
 View screenRecordingRow(PermissionSettings& permissions)
@@ -71,8 +95,7 @@ View screenRecordingRow(PermissionSettings& permissions)
 Views permissionRows(ControlPanelViewModel& model)
 {
     return {
-        requiredPermissionRow(model, OrvelPermissionKind::microphone,
-                              L10n::text("说话时录入声音。", "Record audio while you speak.")),
+        microphoneRow(model),
         requiredPermissionRow(
             model, OrvelPermissionKind::accessibility,
             L10n::text("把整理后的文字插入到当前光标处。", "Insert organized text at the current cursor.")),

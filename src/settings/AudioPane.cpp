@@ -1,5 +1,6 @@
 #include "settings/AudioPane.h"
 
+#include "desktop/MicrophoneTexts.h"
 #include "model/L10n.h"
 #include "panel/ControlPanelViewModel.h"
 #include "settings/InputTest.h"
@@ -51,7 +52,13 @@ Views microphoneRows(ControlPanelViewModel& model)
                           preferenceSwitch(model.settings, &UserPreferences::interactionSoundsEnabled,
                                            &PreferenceSettings::setInteractionSoundsEnabled)),
         SettingsRow({.label = L10n::text("系统声音设置", "System Sound Settings"),
-                     .hint = L10n::text("打开 Linux 声音输入设置。", "Open Linux sound input settings."),
+                     // A link that opened nothing says why, rather than leave the user clicking.
+                     .hint =
+                         [&links = model.links] {
+                             return soundSettingsHint(
+                                 L10n::text("打开 Linux 声音输入设置。", "Open Linux sound input settings."),
+                                 links.isSoundToolMissing());
+                         },
                      .showsDivider = false},
                     QuietLink({.text = L10n::text("打开 →", "Open ->"),
                                .accent = true,

@@ -15,7 +15,8 @@ using enum OrvelPermissionKind;
 QString permissionNotificationTitle(OrvelPermissionKind kind)
 {
     switch (kind) {
-    case microphone: return L10n::text("需要麦克风权限", "Microphone Permission Required");
+    // The microphone is missing when no input is connected; there is no consent to give.
+    case microphone: return L10n::text("未连接麦克风", "No Microphone Connected");
     case accessibility: return L10n::text("需要辅助功能权限", "Accessibility Permission Required");
     case inputMonitoring:
     case hotkey: return L10n::text("需要输入监控权限", "Input Monitoring Permission Required");

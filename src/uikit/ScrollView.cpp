@@ -51,12 +51,13 @@ public:
     explicit OverlayThumb(QAbstractScrollArea& area)
         : OverScrollArea(area)
     {
+        setObjectName(overlayScrollBarName);
         setAttribute(Qt::WA_Hover);
         follow();
     }
 
 private:
-    static constexpr int breadth = 10;
+    static constexpr int breadth = overlayScrollBarBreadth;
     static constexpr int shortest = 28;
 
     int travel() const { return std::max(1, parentWidget()->height() - height()); }

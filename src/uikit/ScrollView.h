@@ -23,7 +23,11 @@ constexpr const char* edgeFadeName = "scrollEdgeFade";
 /// For content that is meant to fill its room, spacers and all, and scrolls only where that room is too small.
 View ScrollViewIfNeeded(const View& content, ScrollIndicator indicator = ScrollIndicator::shown);
 
-/// Gives one of Qt's own scrolling widgets the same bar in place of its stock ones.
+/// Gives one of Qt's own scrolling widgets the same bar in place of its stock ones. It lies over the rightmost
+/// `overlayScrollBarBreadth` of the area, and only while there is something to scroll.
 void useOverlayScrollBar(QAbstractScrollArea& area);
+constexpr int overlayScrollBarBreadth = 10;
+/// The object name of the bar, for tests that look for it.
+constexpr const char* overlayScrollBarName = "overlayScrollBar";
 
 } // namespace tavelin

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace tavelin {
 namespace {
@@ -28,7 +29,7 @@ void dress(QWidget& editor, const TextInputStyle& style)
 
 /// Puts our own menu in place of Qt's, which knows neither our look nor our language.
 template <class Editor>
-class WithEditMenu final : public Editor {
+class WithEditMenu : public Editor {
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         const auto item = [self = QPointer<Editor>(this)](const QString& title, auto operation) {
@@ -43,6 +44,25 @@ class WithEditMenu final : public Editor {
                                {},
                                item(L10n::text("全选", "Select All"), &Editor::selectAll)},
                               *this, event->globalPos());
+    }
+};
+
+/// The bar floats over the text, so while it shows, lines wrap before it instead of running under it. Only the right
+/// edge of the text gives way: its place, its insets and the bar stay where they are.
+class WrappingEditor final : public WithEditMenu<QPlainTextEdit> {
+public:
+    WrappingEditor()
+    {
+        useOverlayScrollBar(*this);
+        // Queued, for the range changes in the middle of a layout, which would otherwise finish at the old width.
+        connect(
+            verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] {
+                const int room = verticalScrollBar()->maximum() > 0 ? overlayScrollBarBreadth : 0;
+                if (viewportMargins().right() != room)
+                    setViewportMargins(0, 0, room, 0);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -101,9 +121,8 @@ View TextField(Prop<QString> placeholder, Bound<QString> text, TextInputStyle st
 
 View TextEditor(Prop<QString> placeholder, Bound<QString> text, TextInputStyle style)
 {
-    QPlainTextEdit* editor = new WithEditMenu<QPlainTextEdit>;
+    QPlainTextEdit* editor = new WrappingEditor;
     dress(*editor, style);
-    useOverlayScrollBar(*editor);
     editor->setTabChangesFocus(true);
     editor->document()->setDocumentMargin(0);
 

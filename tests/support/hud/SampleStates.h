@@ -44,6 +44,7 @@ inline std::vector<std::pair<QString, HUDState>> sampleStates()
                         "An external microphone usually picks up your voice more steadily. Pin it if the "
                         "system’s default input is another one.")}},
         {"permission", HUD::PermissionRequired{OrvelPermissionKind::inputMonitoring}},
+        {"permission-microphone", HUD::PermissionRequired{OrvelPermissionKind::microphone}},
         {"quota", HUD::QuotaExhaustedSignInPrompt{"语音转文字", Date::fromUnixTime(1'751'371'200s)}},
         {"cancelled", HUD::CancellationRecovery{}},
         {"no-microphone", HUD::MicrophoneUnavailable{}},

@@ -85,22 +85,55 @@ TEST_F(OnboardingTest, ThePermissionsPageFitsItsWindowAndKeepsItsFullGapsWhereIt
 
 TEST_F(OnboardingTest, ARequestIsGrantedOrLeadsToTheSettings)
 {
-    const std::tuple<SystemPermission, std::vector<SystemSettingsPane>> cases[]{
-        {SystemPermission::microphone, {SystemSettingsPane::microphone}},
-        {SystemPermission::accessibility, {}},
-        {SystemPermission::inputMonitoring, {SystemSettingsPane::inputMonitoring}},
+    const std::tuple<SystemPermission, QString, std::vector<SystemSettingsPane>> cases[]{
+        {SystemPermission::microphone, "Sound Settings", {SystemSettingsPane::microphone}},
+        {SystemPermission::accessibility, "Allow", {}},
+        {SystemPermission::inputMonitoring, "Allow", {SystemSettingsPane::inputMonitoring}},
     };
-    for (const auto& [permission, panes] : cases) {
+    for (const auto& [permission, button, panes] : cases) {
         missing = {permission};
         QWidget& window = showWizard();
         click(window, "Start");
         for (const bool grants : {false, true}) {
             desktop.permissions.grantsRequests = grants;
-            click(window, "Allow");
+            click(window, button);
             scheduler.advance(200ms);
             EXPECT_EQ(findButton(window, "Continue")->isEnabled(), grants);
         }
         EXPECT_EQ(std::exchange(desktop.workspace.openedPanes, {}), panes);
+    }
+}
+
+TEST_F(OnboardingTest, TheMicrophoneRowSaysWhetherOneIsConnectedAndWhenNoSoundToolOpens)
+{
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        SCOPED_TRACE(qPrintable(rawValue(locale)));
+        useLanguage(locale);
+        missing = {SystemPermission::microphone};
+        QWidget& window = showWizard();
+        click(window, L10n::text("开始", "Start"));
+        const QStringList texts = visibleTexts(window);
+        EXPECT_TRUE(texts.contains(L10n::text("未连接麦克风", "No microphone connected")));
+        EXPECT_FALSE(findButton(window, L10n::text("授权", "Allow")));
+        const QString advice = L10n::text("点「授权」没反应", "Tapped Allow");
+        EXPECT_EQ(texts.filter(advice).size(), 0) << "no word of a button that is not there";
+
+        desktop.workspace.canStartPrograms = false;
+        click(window, L10n::text("声音设置", "Sound Settings"));
+        EXPECT_TRUE(waitUntil([&] {
+            return visibleTexts(window).contains(L10n::text("没有可打开的声音设置工具，请直接接上麦克风",
+                                                            "No sound settings tool can be opened here. Plug in a "
+                                                            "microphone directly."));
+        }));
+        desktop.workspace.canStartPrograms = true;
+
+        missing = {SystemPermission::microphone, SystemPermission::accessibility};
+        scheduler.advance(1s);
+        EXPECT_EQ(visibleTexts(window).filter(advice).size(), 1);
+
+        missing.clear();
+        scheduler.advance(1s);
+        EXPECT_TRUE(visibleTexts(window).contains(L10n::text("已连接", "Connected")));
     }
 }
 

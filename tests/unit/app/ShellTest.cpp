@@ -131,6 +131,15 @@ TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateAndTheRecording)
     status.buildStatusMenu();
     EXPECT_EQ(titles(menu).first(), "反馈意见");
     EXPECT_TRUE(status.icon().toolTip().endsWith("在任意输入框说话")) << status.icon().toolTip();
+
+    desktop.permissions.missing = {SystemPermission::microphone};
+    model.refreshState();
+    status.refreshStatusItem();
+    EXPECT_EQ(status.icon().toolTip(), "Tavelin · 未连接麦克风，接上后即可听写");
+    desktop.permissions.missing.insert(SystemPermission::accessibility);
+    model.refreshState();
+    status.refreshStatusItem();
+    EXPECT_EQ(status.icon().toolTip(), "Tavelin · 需要补全权限后开始听写");
 }
 
 TEST(VersionText, NamesTheBuildOnlyWhenItAddsSomething)

@@ -72,7 +72,13 @@ TEST_F(Controller, AnswersTheButtonsOfTheHUD)
     buttons.onOpenPermissionSettings(OrvelPermissionKind::microphone);
     EXPECT_EQ(desktop.workspace.openedPanes,
               std::vector({SystemSettingsPane::sound, SystemSettingsPane::network, SystemSettingsPane::microphone}));
-    EXPECT_EQ(status(), "已打开麦克风权限设置");
+    EXPECT_EQ(status(), "已打开声音设置，请检查麦克风输入");
+    buttons.onOpenPermissionSettings(OrvelPermissionKind::accessibility);
+    EXPECT_EQ(status(), "已打开辅助功能权限设置");
+    desktop.workspace.canStartPrograms = false;
+    buttons.onOpenSoundSettings();
+    EXPECT_EQ(hudMessage(), "没有可打开的声音设置工具，请直接接上麦克风");
+    EXPECT_EQ(status(), hudMessage());
 
     buttons.onStartDictation();
     speak(0s);

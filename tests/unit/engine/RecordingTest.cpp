@@ -3,12 +3,18 @@
 #include "engine/InputLevels.h"
 #include "support/common/Testing.h"
 #include "support/engine/EngineFixture.h"
+#include "support/model/ScopedLocale.h"
+#include "support/uikit/Views.h"
 
 namespace tavelin::test {
 namespace {
 
 using HUD = RecordingHUD;
 using State = OrvelRecordingState;
+using testing::AnyOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 struct Recording : testing::Test, EngineFixture {
     QStringList cues() const
@@ -126,14 +132,33 @@ TEST_F(Recording, IsRefusedWhereThePrivacyGateWithholdsTheField)
     EXPECT_EQ(llmCall().request.focusedTextContext, std::nullopt);
 }
 
-TEST_F(Recording, AsksForTheMicrophoneFirst)
+TEST_F(Recording, WithoutAMicrophoneSaysThatNoneIsConnectedAndLeadsToTheSoundSettings)
 {
     desktop.permissions.missing = {SystemPermission::microphone};
-    expectRefusal("需要麦克风权限", HUD::PermissionRequired{OrvelPermissionKind::microphone}, 8s, "需要麦克风权限");
+    expectRefusal("未连接麦克风", HUD::PermissionRequired{OrvelPermissionKind::microphone}, 8s, "未连接麦克风");
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        const ScopedLocale language(locale);
+        beginRecording();
+        const QStringList texts = visibleTexts(controller->hud().window());
+        EXPECT_TRUE(texts.contains(L10n::text("未连接麦克风", "No microphone connected")));
+        EXPECT_THAT(texts.join(u' ').toStdString(), Not(AnyOf(HasSubstr("权限"), HasSubstr("ermission"))));
+    }
+
+    const ScopedLocale english(L10n::AppLocale::enUS);
+    beginRecording();
+    const QString soundSettings = "Sound Settings";
+    click(controller->hud().window(), soundSettings);
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::microphone));
+    EXPECT_EQ(status(), "已打开声音设置，请检查麦克风输入");
+
+    desktop.workspace.canStartPrograms = false;
+    click(controller->hud().window(), soundSettings);
+    EXPECT_EQ(hudMessage(), "No sound settings tool can be opened here. Plug in a microphone directly.");
+    EXPECT_EQ(status(), hudMessage());
 
     desktop.permissions.grantsRequests = true;
     beginRecording();
-    EXPECT_EQ(hudMessage(), "麦克风权限已开启");
+    EXPECT_EQ(hudMessage(), "麦克风已连接");
     EXPECT_TRUE(is<State::Idle>(state().recordingState));
     EXPECT_EQ(state().lastError, std::nullopt);
 }

@@ -144,6 +144,7 @@ TEST_F(RecordingHUDTest, EachStateOffersItsButtonsAndEachButtonRaisesItsCallback
         {"update", "close restart close"},
         {"microphone-advice", "close usb"},
         {"permission", "close inputMonitoring"},
+        {"permission-microphone", "close microphone"},
         {"quota", "close account"},
         {"cancelled", "close history"},
         {"no-microphone", "close sound"},

@@ -25,6 +25,11 @@ TEST(HomeReadiness, MissingPermissionsComeBeforeTheStateOfTheService)
     using Permissions = OrvelPermissionStatus;
     EXPECT_EQ(readiness(Permissions::Missing{{OrvelPermissionKind::hotkey}}, OrvelModelStatus::Ready{}),
               HomeReadiness::permissionsMissing);
+    EXPECT_EQ(readiness(Permissions::Missing{{OrvelPermissionKind::microphone}}, OrvelModelStatus::Ready{}),
+              HomeReadiness::microphoneMissing);
+    EXPECT_EQ(readiness(Permissions::Missing{{OrvelPermissionKind::microphone, OrvelPermissionKind::accessibility}},
+                        OrvelModelStatus::Ready{}),
+              HomeReadiness::permissionsMissing);
     EXPECT_EQ(readiness(Permissions::Missing{}, OrvelModelStatus::Ready{}), HomeReadiness::ready);
     EXPECT_EQ(readiness(Permissions::Complete{}, OrvelModelStatus::Loading{}), HomeReadiness::loading);
     EXPECT_EQ(readiness(Permissions::Complete{}, OrvelModelStatus::Failed{}), HomeReadiness::engineUnavailable);

@@ -79,7 +79,7 @@ TEST_F(MicrophoneSettingsTest, SaysWhyItCannotRun)
 
     desktop.permissions.missing = {SystemPermission::microphone};
     microphone.startMicrophoneTest();
-    expectFailure("麦克风权限未授权");
+    expectFailure("未连接麦克风");
 
     desktop.permissions.missing.clear();
     microphone.startMicrophoneTest();

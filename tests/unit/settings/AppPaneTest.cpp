@@ -20,7 +20,8 @@ TEST_F(AppPaneTest, AMissingPermissionIsOfferedUntilItIsGranted)
 {
     desktop.permissions.missing = {SystemPermission::accessibility, SystemPermission::screenRecording};
     model.refreshOnShow();
-    EXPECT_EQ(visibleTexts(window()).count("Allowed"), 2);
+    EXPECT_EQ(visibleTexts(window()).count("Allowed"), 1);
+    EXPECT_TRUE(shows("Connected"));
 
     press("Allow Screen Recording");
     EXPECT_TRUE(findButton(window(), "Allow Screen Recording")) << "it was refused";
@@ -28,11 +29,34 @@ TEST_F(AppPaneTest, AMissingPermissionIsOfferedUntilItIsGranted)
     desktop.permissions.grantsRequests = true;
     press("Allow Screen Recording");
     press("Allow Accessibility");
-    EXPECT_EQ(visibleTexts(window()).count("Allowed"), 4);
+    EXPECT_EQ(visibleTexts(window()).count("Allowed"), 3);
 
     // A snapshot that does not know a kind counts it as not granted.
     model.permissions.advancedPermissionSnapshot.set({});
     EXPECT_TRUE(findButton(window(), "Allow Screen Recording"));
+}
+
+TEST_F(AppPaneTest, AMissingMicrophoneIsCalledSoAndItsButtonOpensTheSoundSettingsOrSaysThatNoneOpens)
+{
+    desktop.permissions.missing = {SystemPermission::microphone};
+    model.refreshOnShow();
+    EXPECT_TRUE(shows("No microphone connected"));
+    EXPECT_FALSE(findButton(window(), "Allow Microphone"));
+
+    press("Sound Settings Microphone");
+    settle();
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::microphone));
+    const QString noTool = "No sound settings tool can be opened here. Plug in a microphone directly.";
+    EXPECT_FALSE(visibleTexts(window()).join('\n').contains(noTool));
+
+    desktop.workspace.canStartPrograms = false;
+    press("Sound Settings Microphone");
+    EXPECT_TRUE(waitUntil([&] { return visibleTexts(window()).join('\n').contains(noTool); }));
+
+    desktop.permissions.missing.clear();
+    press("Sound Settings Microphone");
+    EXPECT_TRUE(waitUntil([&] { return shows("Connected"); }));
+    EXPECT_EQ(desktop.workspace.openedPanes.size(), 2U) << "a microphone that is there needs no settings";
 }
 
 TEST_F(AppPaneTest, StoresTheModeAndThePasswordRule)

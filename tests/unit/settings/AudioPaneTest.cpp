@@ -63,13 +63,29 @@ TEST_F(AudioPaneTest, EveryWayOutReleasesTheMicrophoneAndTheTimer)
     }
 }
 
-TEST_F(AudioPaneTest, WithoutPermissionItSaysSoAndDoesNotCount)
+TEST_F(AudioPaneTest, WithoutAMicrophoneItSaysSoAndDoesNotCount)
 {
     desktop.permissions.missing = {SystemPermission::microphone};
     const std::size_t timers = scheduler.pendingTimers();
     press(startTest);
-    EXPECT_TRUE(shows("Microphone permission not allowed") && shows(startTest));
+    EXPECT_TRUE(shows("No microphone connected") && shows(startTest));
     EXPECT_EQ(scheduler.pendingTimers(), timers);
+}
+
+TEST_F(AudioPaneTest, TheSoundSettingsLinkSaysSoWhenNoToolOpens)
+{
+    const QString noTool = "Open Linux sound input settings.\nNo sound settings tool can be opened here. Plug in a "
+                           "microphone directly.";
+    press("Open ->");
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::sound));
+    EXPECT_FALSE(shows(noTool));
+
+    desktop.workspace.canStartPrograms = false;
+    press("Open ->");
+    EXPECT_TRUE(waitUntil([&] { return shows(noTool); }));
+    desktop.workspace.canStartPrograms = true;
+    press("Open ->");
+    EXPECT_TRUE(waitUntil([&] { return !shows(noTool); }));
 }
 
 TEST(LevelBarColor, WarnsByHeightInATestAndByPositionAtRest)

@@ -34,6 +34,9 @@ TEST_F(DesktopNotificationsTest, MissingPermissionsAreNamedWithoutTheHotkey)
     const ScopedLocale english(L10n::AppLocale::enUS);
     EXPECT_FALSE(missingPermissionsNotification({hotkey}));
     EXPECT_EQ(missingPermissionsNotification({hotkey, microphone}), permissionRequiredNotification(microphone));
+    const DesktopNotificationPayload noMicrophone = permissionRequiredNotification(microphone);
+    EXPECT_EQ(noMicrophone.identifier, "orvel.permissions.required.microphone");
+    EXPECT_EQ(noMicrophone.title, "No Microphone Connected");
 
     post(missingPermissionsNotification({microphone, inputMonitoring, hotkey}));
     const NotificationRequest& shown = center.delivered.at(0);

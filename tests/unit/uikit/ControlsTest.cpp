@@ -4,14 +4,18 @@
 #include "uikit/Buttons.h"
 #include "uikit/Fields.h"
 #include "uikit/Indicators.h"
+#include "uikit/ScrollView.h"
 #include "uikit/SidebarItems.h"
 #include "uikit/TavelinMark.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <limits>
 
@@ -125,6 +129,40 @@ TEST(Controls, AFieldWritesEachEditFollowsItsOwnerAndSubmits)
     press(*window, Qt::Key_Return);
     EXPECT_THAT(submitted, ElementsAre("hunter2"));
     EXPECT_EQ(field->text(), "");
+}
+
+TEST(Controls, AnEditorWrapsItsLinesBeforeTheBarOnceItShowsAndMovesNothingElse)
+{
+    // Wide glyphs that may break anywhere fill every line to its very end, where the bar lies.
+    const QString overflowing(300, u'字');
+    const auto window = showView(TextEditor({}, ViewState(overflowing)).height(88), {300, -1});
+    auto* const editor = window->findChild<QPlainTextEdit*>();
+    auto* const bar = window->findChild<QWidget*>(overlayScrollBarName);
+    ASSERT_TRUE(editor && bar);
+    const auto expectClearOfTheBar = [&] {
+        settle();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(editor->viewport()->geometry().topLeft(), editor->rect().topLeft());
+        EXPECT_EQ(bar->geometry().right(), editor->rect().right());
+        int lines = 0;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+            for (int index = 0; index < block.layout()->lineCount(); ++index, ++lines) {
+                const QTextLine line = block.layout()->lineAt(index);
+                EXPECT_LE(editor->viewport()->x() + line.x() + line.naturalTextWidth(), bar->x()) << "line " << lines;
+            }
+        }
+        EXPECT_GT(lines, 5);
+    };
+    // Once with the text there before the editor is laid out, and once with text that comes later.
+    expectClearOfTheBar();
+
+    editor->setPlainText("短");
+    settle();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(editor->viewport()->geometry(), editor->rect());
+
+    editor->setPlainText(overflowing);
+    expectClearOfTheBar();
 }
 
 TEST(Controls, SelectableTextCopiesTheSelection)
