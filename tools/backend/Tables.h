@@ -8,6 +8,11 @@ namespace tavelin::server {
 
 class Tables {
 public:
+    /// The program sends one row at a time: a dictionary term, or a history item of a few KiB, more when it holds a
+    /// long selection. Rows of bare ids up to this size keep the worker busy for about two seconds, and every other
+    /// user's tables wait for it.
+    static constexpr qsizetype largestUpsert = qsizetype{4} << 20;
+
     explicit Tables(Database& database);
 
     /// Answers "/rest/v1/<table>" for a signed-in user.
