@@ -29,7 +29,9 @@ private:
     Response select(const Scope& scope, const QUrlQuery& query);
     Response upsert(const Scope& scope, const Request& request);
     Response remove(const Scope& scope, const QUrlQuery& query);
-    Checked<std::vector<json::Value>> rowsMatching(const Scope& scope, const QUrlQuery& query);
+    /// In the order in which they are stored.
+    Checked<void> forEachRowMatching(const Scope& scope, const QUrlQuery& query,
+                                     const std::function<void(const json::Value&)>& visit);
     std::optional<json::Value> find(const Scope& scope, const QString& id);
     void save(const Scope& scope, const QString& id, const json::Value& row);
 
