@@ -93,9 +93,10 @@ void Backend::route(const Request& request, const Reply& reply)
         else
             reply(caller.error());
     } else if (const auto operation = below("/auth/v1/", request.path)) {
-        // Hashing a password takes a while, and signing in writes.
+        // Hashing a password takes a while, and signing in writes. Nobody is known yet, so these are done in the order
+        // in which they came.
         m_accountsWorker.answer(
-            request.path,
+            {}, request.path,
             [operation = *operation, request](DatabaseWorker::Services& services) {
                 return services.accounts.handle(operation, request);
             },
@@ -115,7 +116,7 @@ void Backend::serveTable(const QString& table, const Request& request, const Rep
     if (!caller->userID)
         return reply(refusal(401, "auth_required", "Sign in first."));
     m_tablesWorker.answer(
-        request.path,
+        *caller->userID, request.path,
         [table, userID = *caller->userID, request](DatabaseWorker::Services& services) {
             return services.tables.handle(table, userID, request);
         },

@@ -34,9 +34,37 @@ DatabaseWorker::~DatabaseWorker()
     m_queue.post([this] { m_services.reset(); });
 }
 
-void DatabaseWorker::answer(const QString& name, std::function<Response(Services&)> work, Reply reply)
+void DatabaseWorker::answer(const QString& caller, const QString& name, std::function<Response(Services&)> work,
+                            Reply reply)
 {
-    m_queue.post([this, name, work = std::move(work), reply = m_lifetime.guard(std::move(reply))]() mutable {
+    std::deque<Job>& waiting = m_waiting[caller];
+    if (waiting.empty())
+        m_turns.push_back(caller);
+    waiting.push_back({name, std::move(work), std::move(reply)});
+    startNext();
+}
+
+void DatabaseWorker::startNext()
+{
+    if (m_isWorking || m_turns.empty())
+        return;
+    const QString caller = m_turns.front();
+    m_turns.pop_front();
+    const auto waiting = m_waiting.find(caller);
+    Job job = std::move(waiting->second.front());
+    waiting->second.pop_front();
+    if (waiting->second.empty())
+        m_waiting.erase(waiting);
+    else
+        m_turns.push_back(caller);
+
+    m_isWorking = true;
+    auto done = m_lifetime.guard([this, reply = std::move(job.reply)](const Response& response) {
+        m_isWorking = false;
+        reply(response);
+        startNext();
+    });
+    m_queue.post([this, name = std::move(job.name), work = std::move(job.work), done = std::move(done)]() mutable {
         if (m_isClosing)
             return;
         Response response = databaseFailure();
@@ -46,7 +74,7 @@ void DatabaseWorker::answer(const QString& name, std::function<Response(Services
         } catch (const DatabaseError& error) {
             log("{} failed: {}", name, error.what());
         }
-        m_home.post([reply, response = std::move(response)]() mutable { reply(response); });
+        m_home.post([done = std::move(done), response = std::move(response)]() mutable { done(response); });
     });
 }
 

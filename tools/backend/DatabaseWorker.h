@@ -6,6 +6,8 @@
 #include "tools/backend/Tables.h"
 
 #include <atomic>
+#include <deque>
+#include <map>
 #include <memory>
 
 namespace tavelin::server {
@@ -40,13 +42,27 @@ public:
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
-    /// A database failure is answered with a 500, as on the listening thread.
-    void answer(const QString& name, std::function<Response(Services&)> work, Reply reply);
+    /// A database failure is answered with a 500, as on the listening thread. The requests of one caller are done in
+    /// the order in which they came, and callers take turns, so that one who sends many long requests keeps each of
+    /// the others waiting for one of them at the most.
+    void answer(const QString& caller, const QString& name, std::function<Response(Services&)> work, Reply reply);
     /// Work that reports its failure itself, and that is done even on the way out; `done` then runs on `home`.
     void post(std::function<void(Services&)> work, Task done);
 
 private:
+    struct Job {
+        QString name;
+        std::function<Response(Services&)> work;
+        Reply reply;
+    };
+
+    void startNext();
+
     Executor& m_home;
+    std::map<QString, std::deque<Job>> m_waiting;
+    /// The callers who have requests waiting, in the order of their turns.
+    std::deque<QString> m_turns;
+    bool m_isWorking = false;
     std::unique_ptr<Services> m_services; ///< Only touched on the worker.
     std::atomic<bool> m_isClosing = false;
     Lifetime m_lifetime;

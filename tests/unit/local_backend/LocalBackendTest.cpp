@@ -462,14 +462,39 @@ TEST(LocalBackend, AnswersEveryoneElseWhileTheLargestUpsertIsServedAndKeepsItWho
     EXPECT_THAT(ann.rowCount(table), testing::AnyOf(count, 2 * count));
 }
 
-TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
-{
+/// Two users of the history table, signed in.
+struct TwoUsers : testing::Test {
     LocalBackend backend;
-    Client ann(backend);
-    Client bob(backend);
-    ann.signUp("ann@example.com");
-    bob.signUp("bob@example.com");
+    Client ann{backend};
+    Client bob{backend};
     const QString table = "/rest/v1/dictation_history";
+
+    TwoUsers()
+    {
+        ann.signUp("ann@example.com");
+        bob.signUp("bob@example.com");
+    }
+};
+
+TEST_F(TwoUsers, TakeTurnsRatherThanOneWaitForAllThatTheOtherSent)
+{
+    constexpr int upserts = 3;
+    int upserted = 0;
+    std::vector<Cancellable> sent;
+    for (int upsert = 0; upsert < upserts; ++upsert) {
+        sent.push_back(ann.send("POST", table, LocalBackend::bareRows(LocalBackend::largestUpsert / 2),
+                                [&](const Client::Answer& answer) { upserted += answer.status == 201 ? 1 : 0; }));
+    }
+    // Each of those takes a second or more; this lets them all arrive.
+    pause(300ms);
+    EXPECT_EQ(bob.call("GET", table).status, 200);
+    // The one under way when Bob asked, and perhaps the next when his came in later than meant.
+    EXPECT_LE(upserted, 2);
+    EXPECT_TRUE(waitUntil([&] { return upserted == upserts; }, 5min));
+}
+
+TEST_F(TwoUsers, UpsertThousandsOfRowsAtOnceEachForThemselves)
+{
     json::Value rows = json::Value::array();
     for (int index = 0; index < 20'000; ++index)
         rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
