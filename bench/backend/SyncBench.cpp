@@ -1,5 +1,6 @@
-// What a burst of dictionary upserts, as an import of 2,000 terms makes, costs the interface and a dictation; and
-// what one upsert of many rows costs the backend beside the database's own time for them.
+// What a burst of dictionary upserts, as an import of 2,000 terms makes, costs the interface and a dictation; what one
+// upsert of many rows costs the backend beside the database's own time for them; and how long the backend keeps
+// everyone else waiting while it serves the largest upsert that it takes.
 #include "backend/AuthService.h"
 #include "backend/SupabaseLLMClient.h"
 #include "backend/SyncService.h"
@@ -156,6 +157,31 @@ TEST_F(SyncBench, AnUpsertOfManyRows)
             .value = median(upserts),
             .floor = median(floors),
             .target = 5});
+}
+
+TEST_F(SyncBench, HealthWhileTheLargestUpsertIsServed)
+{
+    std::optional<HttpResult> upserted;
+    HttpRequest upsert = tableRequest(build, store.loadSession().value(), "POST", "personal_dictionary", {},
+                                      test::LocalBackend::bareRows(test::LocalBackend::largestUpsert))
+                             .value();
+    upsert.timeout = 5min;
+    const Cancellable transfer = network.send(upsert, [&](const HttpResult& result) { upserted = result; });
+    std::vector<double> answers;
+    while (!upserted) {
+        std::optional<HttpResult> health;
+        answers.push_back(milliseconds([&] {
+            const Cancellable check = network.send({"GET", QUrl(backend.address() + "/health")},
+                                                   [&](const HttpResult& got) { health = got; });
+            EXPECT_TRUE(test::waitUntil([&] { return health.has_value(); }, 5min));
+        }));
+        EXPECT_TRUE(health && *health && (*health)->status == 200);
+    }
+    EXPECT_TRUE(*upserted && (*upserted)->status == 201);
+
+    report({.name = "backend: the longest /health while the largest upsert is served",
+            .value = std::ranges::max(answers),
+            .target = 50});
 }
 
 } // namespace

@@ -31,6 +31,24 @@ std::unique_ptr<Recognizer> makeRecognizer(const Options& options, Scheduler& sc
     return std::make_unique<SphinxRecognizer>(scheduler);
 }
 
+QString databasePath(const Options& options)
+{
+    return options.dataFolder + "/backend.sqlite";
+}
+
+TokenLifetimes lifetimesOf(const Options& options)
+{
+    return {.access = options.tokenLifetime, .reuseWindow = options.refreshReuseWindow};
+}
+
+DatabaseWorker::Settings workerSettings(const Options& options, const Clock& clock, const QString& publishableKey)
+{
+    return {.path = databasePath(options),
+            .clock = clock,
+            .publishableKey = publishableKey,
+            .lifetimes = lifetimesOf(options)};
+}
+
 std::optional<QString> below(const QString& prefix, const QString& path)
 {
     return path.startsWith(prefix) ? std::optional(path.sliced(prefix.size())) : std::nullopt;
@@ -40,10 +58,11 @@ std::optional<QString> below(const QString& prefix, const QString& path)
 
 Backend::Backend(const Options& options)
     : m_publishableKey(loadOrMakePublishableKey(options.dataFolder))
-    , m_database(options.dataFolder + "/backend.sqlite")
-    , m_accounts(m_database, m_tables, m_scheduler, m_publishableKey,
-                 {.access = options.tokenLifetime, .reuseWindow = options.refreshReuseWindow})
-    , m_usage(m_database, m_scheduler, options.allowances)
+    , m_database(databasePath(options), "listener")
+    , m_accounts(m_database, m_tables, m_scheduler, m_publishableKey, lifetimesOf(options))
+    , m_accountsWorker("tavelin.backend.accounts", m_scheduler, workerSettings(options, m_scheduler, m_publishableKey))
+    , m_tablesWorker("tavelin.backend.tables", m_scheduler, workerSettings(options, m_scheduler, m_publishableKey))
+    , m_usage(m_database, m_accountsWorker, m_scheduler, options.allowances)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
@@ -74,22 +93,34 @@ void Backend::route(const Request& request, const Reply& reply)
         else
             reply(caller.error());
     } else if (const auto operation = below("/auth/v1/", request.path)) {
-        reply(m_accounts.handle(*operation, request));
+        // Hashing a password takes a while, and signing in writes. Nobody is known yet, so these are done in the order
+        // in which they came.
+        m_accountsWorker.answer(
+            {}, request.path,
+            [operation = *operation, request](DatabaseWorker::Services& services) {
+                return services.accounts.handle(operation, request);
+            },
+            reply);
     } else if (const auto table = below("/rest/v1/", request.path)) {
-        reply(serveTable(*table, request));
+        serveTable(*table, request, reply);
     } else {
         reply(request.path == "/health" ? jsonResponse({{"status", "ok"}}) : webPage(request.path));
     }
 }
 
-Response Backend::serveTable(const QString& table, const Request& request)
+void Backend::serveTable(const QString& table, const Request& request, const Reply& reply)
 {
     const Checked<Caller> caller = m_accounts.identify(request);
     if (!caller)
-        return caller.error();
+        return reply(caller.error());
     if (!caller->userID)
-        return refusal(401, "auth_required", "Sign in first.");
-    return m_tables.handle(table, *caller->userID, request);
+        return reply(refusal(401, "auth_required", "Sign in first."));
+    m_tablesWorker.answer(
+        *caller->userID, request.path,
+        [table, userID = *caller->userID, request](DatabaseWorker::Services& services) {
+            return services.tables.handle(table, userID, request);
+        },
+        reply);
 }
 
 void Backend::openStream(const Request& request, QWebSocket& socket)

@@ -3,6 +3,7 @@
 
 #include "base/EventLoopScheduler.h"
 #include "platform/NetworkURLSession.h"
+#include "tools/backend/DatabaseWorker.h"
 #include "tools/backend/Functions.h"
 #include "tools/backend/Options.h"
 #include "tools/backend/Tables.h"
@@ -19,15 +20,19 @@ public:
 
 private:
     void route(const Request& request, const Reply& reply);
-    Response serveTable(const QString& table, const Request& request);
+    void serveTable(const QString& table, const Request& request, const Reply& reply);
     void openStream(const Request& request, QWebSocket& socket);
 
     EventLoopScheduler m_scheduler;
     NetworkURLSession m_session{m_scheduler, URLSessionConfiguration::standard()};
     QString m_publishableKey;
+    /// Only read here; the workers write.
     Database m_database;
     Tables m_tables{m_database};
     Accounts m_accounts;
+    /// Sign-in and the usage, apart from the tables, so that neither waits for the other's long requests.
+    DatabaseWorker m_accountsWorker;
+    DatabaseWorker m_tablesWorker;
     UsageLedger m_usage;
     std::unique_ptr<Recognizer> m_recognizer;
     LanguageModel m_languageModel;

@@ -6,8 +6,8 @@
 
 namespace tavelin::server {
 
-Database::Database(const QString& path)
-    : m_connection(QSqlDatabase::addDatabase("QSQLITE"))
+Database::Database(const QString& path, const QString& connectionName)
+    : m_connection(QSqlDatabase::addDatabase("QSQLITE", connectionName))
 {
     m_connection.setDatabaseName(path);
     if (!m_connection.open())
@@ -30,6 +30,15 @@ Database::Database(const QString& path)
         " PRIMARY KEY (name, user_id, id))");
     run("CREATE TABLE IF NOT EXISTS usage (caller TEXT, window_start TEXT, resource TEXT, used REAL,"
         " PRIMARY KEY (caller, window_start, resource))");
+}
+
+Database::~Database()
+{
+    const QString name = m_connection.connectionName();
+    m_statements.clear();
+    m_connection.close();
+    m_connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
 }
 
 std::vector<Database::Row> Database::run(const char* statement, const QVariantList& values)
@@ -62,18 +71,15 @@ std::vector<Database::Row> Database::run(const char* statement, const QVariantLi
 
 void Database::inTransaction(const std::function<void()>& work)
 {
-    if (!m_connection.transaction())
-        throw DatabaseError(m_connection.lastError().text().toStdString());
+    // Taking the lock only at the first write would fail at once, without waiting, when another connection has written
+    // since this one's first read.
+    run("BEGIN IMMEDIATE");
     try {
         work();
+        run("COMMIT");
     } catch (...) {
-        m_connection.rollback();
+        run("ROLLBACK");
         throw;
-    }
-    if (!m_connection.commit()) {
-        const QString error = m_connection.lastError().text();
-        m_connection.rollback();
-        throw DatabaseError(error.toStdString());
     }
 }
 

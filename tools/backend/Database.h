@@ -21,8 +21,12 @@ class Database {
 public:
     using Row = QVariantList;
 
-    /// Creates the file and its tables when they are missing.
-    explicit Database(const QString& path);
+    /// Creates the file and its tables when they are missing. Each connection of the process has a name of its own, and
+    /// belongs to the thread that opens it.
+    Database(const QString& path, const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     /// The statement is a literal; whatever came from outside goes in as a value.
     std::vector<Row> run(const char* statement, const QVariantList& values = {});

@@ -94,18 +94,26 @@ void Tables::createProfile(const QString& userID)
 
 Response Tables::select(const Scope& scope, const QUrlQuery& query)
 {
-    const auto rows = rowsMatching(scope, query);
-    if (!rows)
-        return rows.error();
-    const std::size_t limit = query.hasQueryItem("limit") ? query.queryItemValue("limit").toUInt() : rows->size();
-    json::Value answer = json::Value::array();
-    for (std::size_t index = 0; index < std::min(limit, rows->size()); ++index)
-        answer.push_back(projected((*rows)[index], query.queryItemValue("select", QUrl::FullyDecoded)));
-    return jsonResponse(answer);
+    const std::optional<std::size_t> limit =
+        query.hasQueryItem("limit") ? std::optional<std::size_t>(query.queryItemValue("limit").toUInt()) : std::nullopt;
+    const QString columns = query.queryItemValue("select", QUrl::FullyDecoded);
+    // Written a row at a time, since a whole table held as JSON values takes many times the size of its text.
+    QByteArray answer = "[";
+    std::size_t count = 0;
+    const Checked<void> selected = forEachRowMatching(scope, query, [&](const json::Value& row) {
+        if (count == limit)
+            return;
+        answer += (count++ == 0 ? "" : ",") + json::serialize(projected(row, columns));
+    });
+    if (!selected)
+        return selected.error();
+    return {.body = answer + ']'};
 }
 
 Response Tables::upsert(const Scope& scope, const Request& request)
 {
+    if (request.body.size() > largestUpsert)
+        return refusal(413, "payload_too_large", "The request is too large.");
     const json::Value body = request.jsonBody();
     const json::Value rows = body.is_array() ? body : json::Value::array({body});
     const bool merges = request.header("prefer").contains("resolution=merge-duplicates");
@@ -134,31 +142,32 @@ Response Tables::remove(const Scope& scope, const QUrlQuery& query)
 {
     if (const auto filters = filtersOf(query); filters && filters->empty())
         return badRequest("A deletion needs a filter.");
-    const auto rows = rowsMatching(scope, query);
-    if (!rows)
-        return rows.error();
+    QStringList ids;
+    const Checked<void> found =
+        forEachRowMatching(scope, query, [&](const json::Value& row) { ids.append(cell(row, "id").value()); });
+    if (!found)
+        return found.error();
     m_database.inTransaction([&] {
-        for (const json::Value& row : *rows) {
+        for (const QString& id : ids)
             m_database.run("DELETE FROM table_rows WHERE name = ? AND user_id = ? AND id = ?",
-                           {scope.table, scope.userID, cell(row, "id").value()});
-        }
+                           {scope.table, scope.userID, id});
     });
     return {.status = 204};
 }
 
-Checked<std::vector<json::Value>> Tables::rowsMatching(const Scope& scope, const QUrlQuery& query)
+Checked<void> Tables::forEachRowMatching(const Scope& scope, const QUrlQuery& query,
+                                         const std::function<void(const json::Value&)>& visit)
 {
     const auto filters = filtersOf(query);
     if (!filters)
         return std::unexpected(filters.error());
-    std::vector<json::Value> rows;
     for (const Database::Row& stored :
          m_database.run("SELECT columns FROM table_rows WHERE name = ? AND user_id = ?", {scope.table, scope.userID})) {
-        json::Value row = json::parse(stored[0].toByteArray()).value();
+        const json::Value row = json::parse(stored[0].toByteArray()).value();
         if (std::ranges::all_of(*filters, [&](const Filter& filter) { return filter.passes(row); }))
-            rows.push_back(std::move(row));
+            visit(row);
     }
-    return rows;
+    return {};
 }
 
 std::optional<json::Value> Tables::find(const Scope& scope, const QString& id)

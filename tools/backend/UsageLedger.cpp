@@ -5,7 +5,7 @@
 namespace tavelin::server {
 namespace {
 
-QString accountOf(const Caller& caller)
+QString callerOf(const Caller& caller)
 {
     return caller.userID ? "user:" + *caller.userID : "install:" + caller.installID;
 }
@@ -17,8 +17,9 @@ const char* planOf(const Caller& caller)
 
 } // namespace
 
-UsageLedger::UsageLedger(Database& database, const Clock& clock, Allowances allowances)
+UsageLedger::UsageLedger(Database& database, DatabaseWorker& writer, const Clock& clock, Allowances allowances)
     : m_database(database)
+    , m_writer(writer)
     , m_clock(clock)
     , m_allowances(allowances)
 {
@@ -40,13 +41,24 @@ Checked<void> UsageLedger::check(const Caller& caller, Resource resource)
 
 void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
 {
-    try {
-        m_database.run("INSERT INTO usage VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET used = used + excluded.used",
-                       {accountOf(caller), QString::fromStdString(windowStart()), rawValue(resource), amount});
-    } catch (const DatabaseError& error) {
-        // The work is done by now, and a full disk should not cost the user their words.
-        Logger{"Backend"}("usage was not counted: {}", error.what());
-    }
+    const Account account = accountOf(caller, resource);
+    m_unwritten[account] += amount;
+    const auto written = m_lifetime.guard([this, account, amount] {
+        if (const auto found = m_unwritten.find(account); found != m_unwritten.end() && (found->second -= amount) <= 0)
+            m_unwritten.erase(found);
+    });
+    m_writer.post(
+        [account, amount](DatabaseWorker::Services& services) {
+            try {
+                services.database.run(
+                    "INSERT INTO usage VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET used = used + excluded.used",
+                    {account.caller, account.windowStart, rawValue(account.resource), amount});
+            } catch (const DatabaseError& error) {
+                // The work is done by now, and a full disk should not cost the user their words.
+                Logger{"Backend"}("usage was not counted: {}", error.what());
+            }
+        },
+        written);
 }
 
 Response UsageLedger::status(const Caller& caller)
@@ -68,11 +80,18 @@ std::string UsageLedger::windowStart(int monthsAhead) const
     return formatIso8601(Date::fromDateTime(first.startOfDay(Qt::UTC))).toStdString();
 }
 
+UsageLedger::Account UsageLedger::accountOf(const Caller& caller, Resource resource) const
+{
+    return {callerOf(caller), QString::fromStdString(windowStart()), resource};
+}
+
 double UsageLedger::used(const Caller& caller, Resource resource)
 {
+    const Account account = accountOf(caller, resource);
     const auto rows = m_database.run("SELECT used FROM usage WHERE caller = ? AND window_start = ? AND resource = ?",
-                                     {accountOf(caller), QString::fromStdString(windowStart()), rawValue(resource)});
-    return rows.empty() ? 0 : rows[0][0].toDouble();
+                                     {account.caller, account.windowStart, rawValue(resource)});
+    const auto unwritten = m_unwritten.find(account);
+    return (rows.empty() ? 0 : rows[0][0].toDouble()) + (unwritten == m_unwritten.end() ? 0 : unwritten->second);
 }
 
 double UsageLedger::quota(Resource resource) const

@@ -1,7 +1,10 @@
 // What each caller has used of their allowances in this calendar month.
 #pragma once
 
-#include "tools/backend/Accounts.h"
+#include "tools/backend/DatabaseWorker.h"
+
+#include <map>
+#include <tuple>
 
 namespace tavelin::server {
 
@@ -17,9 +20,11 @@ struct Allowances {
     double tokens = 0;
 };
 
+/// Lives on the listening thread, which reads what was used and leaves the writing to the worker. A charge counts at
+/// once, before the worker has written it.
 class UsageLedger {
 public:
-    UsageLedger(Database& database, const Clock& clock, Allowances allowances);
+    UsageLedger(Database& database, DatabaseWorker& writer, const Clock& clock, Allowances allowances);
 
     /// Refuses once the allowance is used up.
     Checked<void> check(const Caller& caller, Resource resource);
@@ -27,14 +32,30 @@ public:
     Response status(const Caller& caller);
 
 private:
+    struct Account {
+        QString caller;
+        QString windowStart;
+        Resource resource{};
+
+        bool operator<(const Account& other) const
+        {
+            return std::tie(caller, windowStart, resource) < std::tie(other.caller, other.windowStart, other.resource);
+        }
+    };
+
     /// The start of this month, or of a later one, in UTC.
     std::string windowStart(int monthsAhead = 0) const;
+    Account accountOf(const Caller& caller, Resource resource) const;
     double used(const Caller& caller, Resource resource);
     double quota(Resource resource) const;
 
     Database& m_database;
+    DatabaseWorker& m_writer;
     const Clock& m_clock;
     Allowances m_allowances;
+    /// What the worker has yet to write.
+    std::map<Account, double> m_unwritten;
+    Lifetime m_lifetime;
 };
 
 } // namespace tavelin::server

@@ -17,6 +17,19 @@ LocalBackend::~LocalBackend()
     kill();
 }
 
+QByteArray LocalBackend::bareRows(qsizetype size)
+{
+    QByteArray rows = "[";
+    for (;;) {
+        const QByteArray row = R"({"id":")" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + R"("})";
+        if (rows.size() + 1 + row.size() + 1 > size)
+            break;
+        rows += (rows.size() > 1 ? "," : "") + row;
+    }
+    rows += ']';
+    return rows.leftJustified(size, ' ');
+}
+
 BuildValues LocalBackend::buildValues() const
 {
     BuildValues values = BuildValues::load(programPath("tavelin"));

@@ -11,6 +11,12 @@ namespace tavelin::test {
 
 class LocalBackend {
 public:
+    /// The largest body of an upsert that it takes.
+    static constexpr qsizetype largestUpsert = qsizetype{4} << 20;
+    /// Rows of nothing but an id, as many as fit in a body of exactly this size, the rest white space: the upsert that
+    /// costs the most for its size.
+    static QByteArray bareRows(qsizetype size);
+
     /// Returns once it is listening. The options are those of `tavelin-backend --help`.
     explicit LocalBackend(QStringList options = {});
     ~LocalBackend();

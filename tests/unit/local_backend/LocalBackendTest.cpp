@@ -108,12 +108,21 @@ public:
 
     Answer call(const QByteArray& method, const QString& path, const QByteArray& body = {})
     {
-        std::optional<HttpResult> result;
-        const Cancellable request =
-            m_session.send({method, QUrl(m_backend.address() + path), headers, body}, [&](auto got) { result = got; });
-        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 2min));
-        const HttpResponse response = result.value().value_or(HttpResponse());
-        return {response.status, json::parse(response.body).value_or(json::Value()), response.body};
+        std::optional<Answer> answer;
+        const Cancellable request = send(method, path, body, [&](const Answer& got) { answer = got; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }, 2min));
+        return answer.value_or(Answer());
+    }
+
+    /// Answers later, while the event loop turns.
+    Cancellable send(const QByteArray& method, const QString& path, const QByteArray& body, Callback<Answer> done)
+    {
+        // Under a sanitizer the largest upsert keeps the backend silent for a minute or more.
+        return m_session.send(
+            {method, QUrl(m_backend.address() + path), headers, body, 5min}, [done](const HttpResult& got) {
+                const HttpResponse response = got.value_or(HttpResponse());
+                done({response.status, json::parse(response.body).value_or(json::Value()), response.body});
+            });
     }
 
     /// The session, whose access token the client sends from now on.
@@ -230,6 +239,7 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
         {"/rest/v1/users", "{}", 404},
         {"/rest/v1/profiles", R"({"plan":"pro"})", 403},
         {"/rest/v1/dictation_history", "[1]", 400},
+        {"/rest/v1/dictation_history", LocalBackend::bareRows(LocalBackend::largestUpsert + 1), 413},
         {"/functions/v1/process-dictation", processing("translate-text"), 400},
         {"/functions/v1/recognize-speech", "--B\r\n", 400},
         {"/functions/v1/recognize-speech", form("audio/wav", ""), 400},
@@ -377,11 +387,14 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
     Client ann(backend);
     ann.signUp("ann@example.com");
     const QString table = "/rest/v1/personal_dictionary";
-    json::Value rows = json::Value::array();
-    for (int index = 0; index < 4000; ++index)
-        rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
-                        {"note", std::string(2000, 'x')}});
-    ASSERT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
+    // An answer of 8 MB, from upserts that each stay below the largest.
+    for (int upsert = 0; upsert < 4; ++upsert) {
+        json::Value rows = json::Value::array();
+        for (int index = 0; index < 1000; ++index)
+            rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+                            {"note", std::string(2000, 'x')}});
+        ASSERT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
+    }
     const qsizetype filesAtRest = ProcessUse::of(backend.processID()).openFiles;
 
     QByteArray request = "GET " + table.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -416,14 +429,72 @@ TEST(LocalBackend, ClosesAStreamOnlyOnceNothingPassesOnIt)
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 8s));
 }
 
-TEST(LocalBackend, UpsertsThousandsOfRowsAtOnceAndOnlyForTheirOwner)
+TEST(LocalBackend, AnswersEveryoneElseWhileTheLargestUpsertIsServedAndKeepsItWholeWhenCutShort)
 {
     LocalBackend backend;
     Client ann(backend);
-    Client bob(backend);
     ann.signUp("ann@example.com");
-    bob.signUp("bob@example.com");
+    Client bob(backend);
     const QString table = "/rest/v1/dictation_history";
+    const QByteArray rows = LocalBackend::bareRows(LocalBackend::largestUpsert);
+    std::optional<Client::Answer> upserted;
+    const Cancellable upsert = ann.send("POST", table, rows, [&](const Client::Answer& got) { upserted = got; });
+    int answers = 0;
+    while (!upserted) {
+        QElapsedTimer answering;
+        answering.start();
+        ASSERT_EQ(bob.call("GET", "/health").status, 200);
+        ASSERT_EQ(bob.call("POST", "/auth/v1/signup", R"({"email":"x","password":"hunter22"})").status, 400);
+        // Seconds when the upsert holds the thread that answers; far less, even under a sanitizer, when it does not.
+        EXPECT_LT(answering.elapsed(), 1000);
+        ++answers;
+    }
+    EXPECT_GT(answers, 0);
+    ASSERT_EQ(upserted->status, 201);
+    const std::size_t count = json::parse(rows).value().size();
+    ASSERT_EQ(ann.rowCount(table), count);
+
+    // Cut off in the middle of another one, the backend keeps the first whole and the second whole or not at all.
+    const Cancellable another =
+        ann.send("POST", table, LocalBackend::bareRows(LocalBackend::largestUpsert), [](const Client::Answer&) {});
+    pause(300ms);
+    backend.restart();
+    EXPECT_THAT(ann.rowCount(table), testing::AnyOf(count, 2 * count));
+}
+
+/// Two users of the history table, signed in.
+struct TwoUsers : testing::Test {
+    LocalBackend backend;
+    Client ann{backend};
+    Client bob{backend};
+    const QString table = "/rest/v1/dictation_history";
+
+    TwoUsers()
+    {
+        ann.signUp("ann@example.com");
+        bob.signUp("bob@example.com");
+    }
+};
+
+TEST_F(TwoUsers, TakeTurnsRatherThanOneWaitForAllThatTheOtherSent)
+{
+    constexpr int upserts = 3;
+    int upserted = 0;
+    std::vector<Cancellable> sent;
+    for (int upsert = 0; upsert < upserts; ++upsert) {
+        sent.push_back(ann.send("POST", table, LocalBackend::bareRows(LocalBackend::largestUpsert / 2),
+                                [&](const Client::Answer& answer) { upserted += answer.status == 201 ? 1 : 0; }));
+    }
+    // Each of those takes a second or more; this lets them all arrive.
+    pause(300ms);
+    EXPECT_EQ(bob.call("GET", table).status, 200);
+    // The one under way when Bob asked, and perhaps the next when his came in later than meant.
+    EXPECT_LE(upserted, 2);
+    EXPECT_TRUE(waitUntil([&] { return upserted == upserts; }, 5min));
+}
+
+TEST_F(TwoUsers, UpsertThousandsOfRowsAtOnceEachForThemselves)
+{
     json::Value rows = json::Value::array();
     for (int index = 0; index < 20'000; ++index)
         rows.push_back({{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
