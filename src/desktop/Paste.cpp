@@ -48,6 +48,8 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
             log("The clipboard could not be saved whole, so the text is not lent");
             return finish(false);
         }
+        if (!targetIsInFront())
+            return finish(false);
         const auto offered = [this, &clipboard, next,
                               items = std::move(saved.items)](std::optional<ChangeCount> count) {
             if (!count) {
@@ -62,8 +64,20 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
     }));
 }
 
+// Saving may take seconds, and by then the user may be typing elsewhere, where the paste key would put the text.
+bool Paste::targetIsInFront() const
+{
+    const RunningApplication now = m_platform.workspace.frontmostApplication().value_or(RunningApplication{});
+    const bool same = now.process == m_target.app.process && now.window == m_target.app.window;
+    if (!same)
+        log("Another window has come to the front, so the text is not pasted");
+    return same;
+}
+
 void Paste::sendKey()
 {
+    if (!targetIsInFront())
+        return finish(false);
     m_platform.keyboard.send(m_target.editingKeys().paste, m_lifetime.guard([this](bool sent) {
         if (!sent) {
             log("The paste key could not be sent");

@@ -22,6 +22,7 @@ private:
     };
 
     void borrow(Clipboard& clipboard, Callback<> next);
+    bool targetIsInFront() const;
     void sendKey();
     void noteFetch(ProcessID process);
     void awaitLastFetch();

@@ -19,8 +19,8 @@ public:
 
     /// The completion is queued with whether the text arrived: the application took it, and its field changed or
     /// cannot be read. The clipboard gets its content back unless something else was copied meanwhile; while it cannot
-    /// be saved whole, it is not taken and the text does not arrive. Pastes asked for together happen one after the
-    /// other.
+    /// be saved whole, it is not taken and the text does not arrive. Nor does it when another window has come to the
+    /// front since the paste began. Pastes asked for together happen one after the other.
     void pasteText(const QString& text, Callback<bool> completion);
 
     /// Presses the undo key in the focused application, unless that is a terminal.

@@ -29,9 +29,10 @@ using ChangeCount = qint64;
 struct SavedClipboard {
     std::vector<ClipboardItem> items;
     ChangeCount changeCount = 0;
-    /// False when the owner fell silent before it had handed over every format, or the content changed meanwhile:
-    /// replacing the content now would lose what it still holds. A format that it refuses is not content, and leaves
-    /// the save whole.
+    /// False when the owner fell silent before it had handed over every format, took too long or gave too much in all,
+    /// offered content of which nothing could be kept, or the content changed meanwhile: replacing the content now
+    /// would lose what it still holds. A format that it refuses is not content, and leaves the save whole as long as
+    /// another is kept.
     bool whole = true;
 };
 
@@ -52,7 +53,8 @@ public:
                            Callback<ProcessID> onFetch) = 0;
     virtual void readText(Callback<ClipboardText> completion) = 0;
 
-    /// Every format that the owner hands over, and whether that is all that it holds.
+    /// Every format that the owner hands over, and whether that is all that it holds. Completes within a few seconds
+    /// whatever the owner does.
     virtual void save(Callback<SavedClipboard> completion) = 0;
     /// Does nothing when the content has changed since that count.
     virtual void restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince) = 0;

@@ -24,6 +24,8 @@ struct RunningApplication {
     Application application;
     ProcessID process = unknownProcess;
     std::optional<QString> windowTitle;
+    /// Tells the windows of one process apart while they are open, unlike their titles, which change; 0 for none.
+    quint64 window = 0;
 };
 
 /// How a file chooser finds applications.

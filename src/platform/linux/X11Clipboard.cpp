@@ -4,6 +4,8 @@
 #include "platform/linux/X11SelectionOwner.h"
 #include "platform/linux/X11Thread.h"
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
 
 #include <X11/Xlib.h>
@@ -17,17 +19,30 @@ constexpr Logger log{"Clipboard"};
 
 /// The longest that an owner may stay silent. It may have to encode a large image first.
 constexpr Seconds answerLimit = 3s;
+/// The longest that all the answers of one save or read may take together. A word processor hands over the eleven
+/// formats of a long document with a picture in 2.5 to 4 s, most of it spent making rich text; a user who waits much
+/// longer for the paste has moved on.
+constexpr Seconds fetchingLimit = 8s;
+/// The most that one save or read takes in. That document comes to 70 MiB in all its formats, and a large screenshot
+/// offered in several image formats to more.
+constexpr qsizetype fetchingSizeLimit = qsizetype{256} << 20;
 constexpr Seconds handOverLimit = 1s;
 
 constexpr auto utf8Format = "UTF8_STRING";
 constexpr auto latin1Format = "STRING";
 
-/// These are questions or commands to the owner, or name something that only it keeps alive.
+/// These are questions or commands to the owner.
 bool isContent(const QByteArray& target)
 {
-    static const QByteArrayList others{"",       "TARGETS",          "MULTIPLE",        "TIMESTAMP", "SAVE_TARGETS",
-                                       "DELETE", "INSERT_SELECTION", "INSERT_PROPERTY", "PIXMAP",    "BITMAP"};
+    static const QByteArrayList others{"",       "TARGETS",          "MULTIPLE",       "TIMESTAMP", "SAVE_TARGETS",
+                                       "DELETE", "INSERT_SELECTION", "INSERT_PROPERTY"};
     return !others.contains(target);
+}
+
+/// These name something that only the owner keeps alive, which is worth nothing once it has let go.
+bool canBeKept(const QByteArray& format)
+{
+    return format != "PIXMAP" && format != "BITMAP";
 }
 
 std::vector<ClipboardItem> itemsOf(const QString& text)
@@ -64,25 +79,34 @@ private:
         bool answered = false;
         bool pieceWaiting = false;
     };
+    /// Why nothing more is asked of the owner in this save or read.
+    enum class Stop { none, silent, late, large };
 
     void handle(XEvent& event);
     X11ID currentOwner();
-    bool ask(X11ID selection, X11ID target, Seconds limit);
+    void ask(X11ID selection, X11ID target);
+    bool awaitOwner(const std::function<bool()>& condition);
     std::optional<X11Property> takeAnswer();
+    bool fits(qsizetype size);
+    void beginFetching();
     std::optional<ClipboardItem> fetch(const QByteArray& format);
+    void useNewRequestor();
     QByteArrayList offeredFormats();
 
     std::unique_ptr<X11Connection> m_connection;
     Display* m_display;
     X11ID m_selection;
     X11ID m_window;
+    X11ID m_requestor = None; ///< Where owners put their answers.
     int m_ownerChangeEvents = 0;
     X11SelectionOwner m_owner;
     ChangeCount m_changeCount = 0;
     ClipboardText m_lastOffer;
     Request m_request;
     unsigned m_requestsMade = 0;
-    bool m_ownerIsSilent = false;
+    QDeadlineTimer m_fetchingDeadline;
+    qsizetype m_bytesLeft = 0;
+    Stop m_stop = Stop::none;
     X11Thread m_thread;
 };
 
@@ -97,7 +121,7 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     int ignored = 0;
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
-    XSelectInput(m_display, m_window, PropertyChangeMask);
+    useNewRequestor();
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
@@ -105,12 +129,12 @@ void X11Clipboard::Worker::handle(XEvent& event)
     if (event.type == m_ownerChangeEvents + XFixesSelectionNotify) {
         ++m_changeCount;
         m_owner.setOwnedSince(reinterpret_cast<XFixesSelectionNotifyEvent&>(event).selection_timestamp);
-    } else if (event.type == SelectionNotify) {
+    } else if (event.type == SelectionNotify && event.xselection.requestor == m_requestor) {
         const XSelectionEvent& answer = event.xselection;
         const bool refusal = answer.property == None && answer.target == m_request.target;
         if (refusal || answer.property == m_request.property)
             m_request.answered = true;
-    } else if (event.type == PropertyNotify && event.xproperty.window == m_window) {
+    } else if (event.type == PropertyNotify && event.xproperty.window == m_requestor) {
         if (m_request.answered && event.xproperty.atom == m_request.property
             && event.xproperty.state == PropertyNewValue)
             m_request.pieceWaiting = true;
@@ -124,46 +148,88 @@ X11ID X11Clipboard::Worker::currentOwner()
 {
     const X11ID owner = XGetSelectionOwner(m_display, m_selection);
     m_thread.catchUp();
-    m_ownerIsSilent = false;
     return owner;
 }
 
-bool X11Clipboard::Worker::ask(X11ID selection, X11ID target, Seconds limit)
+void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
 {
     // The properties take turns, so that a late answer is not mistaken for that to a newer question.
     constexpr unsigned propertyCount = 64;
     m_request = {target, m_connection->atom("_TAVELIN_ANSWER_" + QByteArray::number(++m_requestsMade % propertyCount))};
-    XDeleteProperty(m_display, m_window, m_request.property);
-    XConvertSelection(m_display, selection, target, m_request.property, m_window, CurrentTime);
-    return m_thread.waitFor(limit, [this] { return m_request.answered; });
+    XDeleteProperty(m_display, m_requestor, m_request.property);
+    XConvertSelection(m_display, selection, target, m_request.property, m_requestor, CurrentTime);
+}
+
+/// False once the owner has been silent too long, or the save or read as a whole has.
+bool X11Clipboard::Worker::awaitOwner(const std::function<bool()>& condition)
+{
+    const Seconds left = std::chrono::milliseconds(m_fetchingDeadline.remainingTime());
+    if (m_stop == Stop::none && !m_thread.waitFor(std::min(answerLimit, left), condition))
+        m_stop = m_fetchingDeadline.hasExpired() ? Stop::late : Stop::silent;
+    return m_stop == Stop::none;
 }
 
 std::optional<X11Property> X11Clipboard::Worker::takeAnswer()
 {
-    std::optional<X11Property> answer = m_connection->property(m_window, m_request.property);
+    std::optional<X11Property> answer = m_connection->property(m_requestor, m_request.property);
     m_request.pieceWaiting = false;
-    XDeleteProperty(m_display, m_window, m_request.property);
+    XDeleteProperty(m_display, m_requestor, m_request.property);
     return answer;
+}
+
+bool X11Clipboard::Worker::fits(qsizetype size)
+{
+    if (size > m_bytesLeft)
+        m_stop = Stop::large;
+    return m_stop == Stop::none;
+}
+
+void X11Clipboard::Worker::beginFetching()
+{
+    m_fetchingDeadline.setRemainingTime(wholeMilliseconds(fetchingLimit));
+    m_bytesLeft = fetchingSizeLimit;
+    m_stop = Stop::none;
 }
 
 std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format)
 {
-    m_ownerIsSilent = m_ownerIsSilent || !ask(m_selection, m_connection->atom(format), answerLimit);
-    std::optional<X11Property> answer = m_ownerIsSilent ? std::nullopt : takeAnswer();
+    if (m_stop != Stop::none)
+        return std::nullopt;
+    ask(m_selection, m_connection->atom(format));
+    std::optional<X11Property> answer = awaitOwner([this] { return m_request.answered; }) ? takeAnswer() : std::nullopt;
 
     QByteArray bytes;
     if (answer && answer->type == m_connection->atom("INCR")) {
+        // The owner announces at least as much as it will send.
+        const std::vector<X11ID> announced = answer->identifiers();
+        const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()));
         do {
-            m_ownerIsSilent = !m_thread.waitFor(answerLimit, [this] { return m_request.pieceWaiting; });
-            answer = m_ownerIsSilent ? std::nullopt : takeAnswer();
+            const bool arrived = mayFit && awaitOwner([this] { return m_request.pieceWaiting; });
+            answer = arrived ? takeAnswer() : std::nullopt;
             bytes += answer ? answer->bytes : QByteArray();
-        } while (answer && !answer->bytes.isEmpty());
+        } while (answer && !answer->bytes.isEmpty() && fits(bytes.size()));
     } else if (answer) {
         bytes = answer->bytes;
     }
+    if (m_stop != Stop::none || !fits(bytes.size())) {
+        useNewRequestor();
+        return std::nullopt;
+    }
     if (!answer)
         return std::nullopt;
+    m_bytesLeft -= bytes.size();
     return ClipboardItem{format, bytes, m_connection->nameOf(answer->type), answer->unitBits};
+}
+
+// After an answer that was given up on, the owner may go on writing into the properties of the old window. That window
+// is gone, so nothing of it can be taken for the answer to a later question, and the owner's writes fail.
+void X11Clipboard::Worker::useNewRequestor()
+{
+    if (m_requestor != None)
+        XDestroyWindow(m_display, m_requestor);
+    m_requestor = XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(m_display, m_requestor, PropertyChangeMask);
+    m_request = {};
 }
 
 QByteArrayList X11Clipboard::Worker::offeredFormats()
@@ -191,6 +257,7 @@ std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, Call
 ClipboardText X11Clipboard::Worker::readText()
 {
     const X11ID owner = currentOwner();
+    beginFetching();
     ClipboardText found{.owner = m_connection->processOf(owner), .changeCount = m_changeCount};
     if (owner == m_window) {
         const auto item = std::ranges::find(m_owner.items(), utf8Format, &ClipboardItem::format);
@@ -215,17 +282,28 @@ SavedClipboard X11Clipboard::Worker::save()
     if (owner == m_window) {
         saved.items = m_owner.items();
     } else if (owner != None) {
-        // A refused format is left out. Past a silence nothing more is asked: the save can no longer be whole.
-        for (const QByteArray& format : offeredFormats()) {
-            if (std::optional<ClipboardItem> item = fetch(format))
+        // A refused format is left out. Past a silence or a bound nothing more is asked: the save can no longer be
+        // whole.
+        beginFetching();
+        const QByteArrayList offered = offeredFormats();
+        for (const QByteArray& format : offered) {
+            std::optional<ClipboardItem> item = canBeKept(format) ? fetch(format) : std::nullopt;
+            if (item)
                 saved.items.push_back(std::move(*item));
         }
-        const bool silent = m_ownerIsSilent;
+        // What was offered and is not kept would be lost with the owner's content.
+        const bool keptSomething = offered.empty() || !saved.items.empty();
         // Formats fetched after another copy, or after the owner quit, are not what the user had: a mixture.
         const bool sameContent = currentOwner() == owner && m_changeCount == saved.changeCount;
-        saved.whole = !silent && sameContent;
-        if (silent)
+        saved.whole = m_stop == Stop::none && keptSomething && sameContent;
+        if (m_stop == Stop::silent)
             log("The owner stopped answering after {} formats", saved.items.size());
+        else if (m_stop == Stop::late)
+            log("The owner took longer than {} s to hand over its formats", fixed(fetchingLimit.count(), 0));
+        else if (m_stop == Stop::large)
+            log("The clipboard holds more than {} MiB", fetchingSizeLimit >> 20);
+        else if (!keptSomething)
+            log("None of the formats that the owner offers can be kept");
         else if (!sameContent)
             log("The clipboard changed while it was being saved");
     }
@@ -246,8 +324,10 @@ void X11Clipboard::Worker::restore(std::vector<ClipboardItem> items, ChangeCount
 
 void X11Clipboard::Worker::handOver()
 {
-    if (m_owner.isOwner())
-        ask(m_connection->atom("CLIPBOARD_MANAGER"), m_connection->atom("SAVE_TARGETS"), handOverLimit);
+    if (!m_owner.isOwner())
+        return;
+    ask(m_connection->atom("CLIPBOARD_MANAGER"), m_connection->atom("SAVE_TARGETS"));
+    m_thread.waitFor(handOverLimit, [this] { return m_request.answered; });
 }
 
 X11Clipboard::X11Clipboard(Executor& home, Selection selection)

@@ -142,6 +142,7 @@ RunningApplication X11Workspace::applicationOf(X11ID window)
     RunningApplication running{
         .process = m_connection->processOf(window),
         .windowTitle = textOf(window, "_NET_WM_NAME").or_else([&] { return textOf(window, "WM_NAME"); }),
+        .window = window,
     };
     if (running.process == QCoreApplication::applicationPid()) {
         running.application = {releaseBundleIdentifier, "Tavelin"};

@@ -1,7 +1,10 @@
 #include "base/Format.h"
+#include "platform/linux/AllocatorTuning.h"
+#include "support/common/ProcessStatistics.h"
 #include "support/desktop/RealDesktop.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -185,6 +188,110 @@ TEST_F(Insertion, ASaveDuringWhichTheUserCopiesAgainIsNotWhole)
         old.thaw();
     });
     EXPECT_FALSE(saved.whole);
+}
+
+TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
+{
+    struct Case {
+        const char* name;
+        int formats; ///< Each handed over after 2.8 s.
+    };
+    // Ten of them take longer than the whole save may; one takes long enough for the user to move on.
+    for (const auto& [name, formatCount] : {Case{"ten formats", 10}, Case{"one format", 1}}) {
+        SCOPED_TRACE(name);
+        TargetProgram first(Kind::qtField);
+        TargetProgram second(Kind::qtField);
+        first.activate();
+        std::map<QString, QByteArray> content;
+        for (int index = 0; index < formatCount; ++index)
+            content[format("application/x-part-{}", index)] = format("part {}", index).toUtf8();
+        const ClipboardOwner owner(content, "--slow=2800");
+        owner.misbehave();
+
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<bool> inserted;
+        services.inserter.pasteText(mixedText, [&](bool result) { inserted = result; });
+        QTest::qWait(1000);
+        second.activate();
+        ASSERT_TRUE(waitUntil([&] { return inserted.has_value(); }, 60s));
+        EXPECT_EQ(inserted, false);
+        // Handed over in full, the ten would have taken 28 s.
+        EXPECT_LT(clock.elapsed(), 15'000);
+
+        owner.behave();
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+        EXPECT_EQ(second.contents(), "");
+        EXPECT_EQ(first.contents(), "");
+    }
+}
+
+TEST_F(Insertion, AnEndlessTransferHoldsNeitherThisPasteNorTheNext)
+{
+    TargetProgram target(Kind::qtField);
+    const std::map<QString, QByteArray> content{{"UTF8_STRING", "plain"}, {"image/png", "picture"}};
+    const ClipboardOwner owner(content, "--endless=image/png");
+    owner.misbehave();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(paste(mixedText)) << attempt;
+        EXPECT_LT(clock.elapsed(), 15'000) << attempt;
+    }
+    EXPECT_EQ(resultOf<ClipboardText>([&](auto done) { platform.clipboard.readText(done); }).text, "plain");
+
+    // What the abandoned transfers leave behind confuses nothing later.
+    owner.behave();
+    EXPECT_EQ(readEveryFormatFromOutside(), content);
+    EXPECT_TRUE(paste(mixedText));
+    target.expectContents(mixedText);
+    EXPECT_EQ(readEveryFormatFromOutside(), content);
+}
+
+TEST_F(Insertion, AHugeTransferIsNotSavedWholeNorHeldInMemory)
+{
+    const ClipboardOwner owner({{"UTF8_STRING", "plain"}, {"image/png", "picture"}}, "--huge=image/png");
+    owner.misbehave();
+    // As the program has it.
+    returnLargeBlocksAtOnce();
+    const double before = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+    double most = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout,
+                     [&] { most = std::max(most, anonymousSetSize(QCoreApplication::applicationPid()).value_or(0)); });
+    sampler.start(20ms);
+    EXPECT_FALSE(resultOf<SavedClipboard>([&](auto done) { platform.clipboard.save(done); }).whole);
+    // The owner offers 1 GiB, as fast as it is taken. While a transfer grows, it may take up twice its size.
+    EXPECT_LT(most - before, 600) << most - before << " MiB";
+}
+
+TEST_F(Insertion, ContentThatCannotBeKeptIsNotTakenAway)
+{
+    for (const char* drawable : {"PIXMAP", "BITMAP"}) {
+        SCOPED_TRACE(drawable);
+        TargetProgram target(Kind::qtField);
+        const ClipboardOwner owner({}, format("--drawable={}", drawable));
+        const QByteArray offered = readFromOutside(drawable);
+        ASSERT_FALSE(offered.isEmpty());
+
+        EXPECT_FALSE(paste(mixedText));
+        EXPECT_EQ(readFromOutside(drawable), offered);
+        EXPECT_EQ(target.contents(), "");
+    }
+    {
+        // It may well hold something, and nothing of it can be had.
+        TargetProgram target(Kind::qtField);
+        const ClipboardOwner owner({}, "--refuse-all=");
+        EXPECT_FALSE(paste(mixedText));
+        EXPECT_EQ(resultOf<ClipboardText>([&](auto done) { platform.clipboard.readText(done); }).owner, owner.id());
+        EXPECT_EQ(target.contents(), "");
+    }
+
+    // Nothing is lost where nothing was offered.
+    TargetProgram target(Kind::qtField);
+    const ClipboardOwner owner({}, "--drawable=");
+    EXPECT_TRUE(paste(mixedText));
+    target.expectContents(mixedText);
 }
 
 TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)

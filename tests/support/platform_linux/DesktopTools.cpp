@@ -115,4 +115,9 @@ void ClipboardOwner::misbehave() const
     signalProcess(m_process, SIGUSR1);
 }
 
+void ClipboardOwner::behave() const
+{
+    signalProcess(m_process, SIGUSR2);
+}
+
 } // namespace tavelin::test

@@ -37,13 +37,15 @@ void signalProcess(const QProcess& process, int signal);
 class ClipboardOwner {
 public:
     /// Returns once it serves every one of them. A habit, such as "--stop-before=text/html", is taken up once it
-    /// misbehaves.
+    /// misbehaves, and given up once it behaves again.
     explicit ClipboardOwner(const std::map<QString, QByteArray>& formats, const QString& habit = {});
     ~ClipboardOwner();
 
+    qint64 id() const { return m_process.processId(); }
     void freeze() const;
     void thaw() const;
     void misbehave() const;
+    void behave() const;
 
 private:
     QTemporaryDir m_folder;

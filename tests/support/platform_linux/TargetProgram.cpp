@@ -110,6 +110,15 @@ void TargetProgram::expectContents(const QString& expected)
     EXPECT_TRUE(waitUntil([&] { return (actual = contents()) == expected; })) << actual << "\nis not\n" << expected;
 }
 
+void TargetProgram::activate() const
+{
+    const QByteArray window = runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(id())});
+    runTool("xdotool", {"windowactivate", QString::fromLatin1(window.trimmed())});
+    EXPECT_TRUE(waitUntil([this] {
+        return runTool("xdotool", {"getactivewindow", "getwindowpid"}).trimmed().toLongLong() == id();
+    }));
+}
+
 void TargetProgram::freeze() const
 {
     signalProcess(m_process, SIGSTOP);

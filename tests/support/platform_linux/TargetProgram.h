@@ -20,6 +20,8 @@ public:
     /// Waits for exactly these contents, and fails the test with the actual ones otherwise.
     void expectContents(const QString& expected);
 
+    /// Brings its window to the front, as a click on it would.
+    void activate() const;
     void freeze() const;
     void thaw() const;
 

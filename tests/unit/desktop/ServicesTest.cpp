@@ -145,6 +145,21 @@ TEST_F(Services, WhileAnOwnerIsSilentNothingTakesItsClipboard)
     EXPECT_EQ(desktop.primarySelection.text(), "selected");
 }
 
+TEST_F(Services, NoTextGoesToAWindowThatCameToTheFrontMeanwhile)
+{
+    for (const auto& moveOn : std::initializer_list<std::function<void(RunningApplication&)>>{
+             [](RunningApplication& front) { ++front.window; }, [](RunningApplication& front) { ++front.process; }}) {
+        desktop.bringToFront("Editor", "org.example.Editor", "Notes");
+        paste("elsewhere");
+        moveOn(desktop.workspace.frontmost.value());
+        scheduler.advance(FakeDesktop::failureTime);
+    }
+    EXPECT_THAT(results, ElementsAre(false, false));
+    EXPECT_THAT(desktop.keyboard.sent, ElementsAre());
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+    EXPECT_EQ(desktop.field().value, "");
+}
+
 TEST_F(Services, OverlappingPastesAndCopiesTakeTurns)
 {
     paste("one ");
