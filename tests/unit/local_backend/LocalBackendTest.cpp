@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
 #include <sys/resource.h>
@@ -419,16 +420,20 @@ TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWhole
     Client client(backend);
     json::Value session = client.signUp("ann@example.com");
 
-    QElapsedTimer trickling;
-    trickling.start();
-    // A byte each half second never leaves the bodies silent for as long as the deadline.
-    while (trickling.elapsed() < 5000) {
+    // A byte each half second, however long the calls take, never leaves the bodies silent for as long as the deadline.
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
         for (const auto* clients : {&keyed, &keyless, &small}) {
             for (const auto& trickler : *clients) {
                 if (trickler->state() == QTcpSocket::ConnectedState)
                     trickler->write("x");
             }
         }
+    });
+    trickle.start(500ms);
+    QElapsedTimer trickling;
+    trickling.start();
+    while (trickling.elapsed() < 5000) {
         const Client::Answer refreshed = client.refresh(session);
         ASSERT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
         session = refreshed.body;
