@@ -66,7 +66,8 @@ Backend::Backend(const Options& options)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
-    , m_server(options.deadlines)
+    // Every path that takes a body wants the key, so a client without it sends none.
+    , m_server(options.deadlines, [this](const Request& head) { return m_accounts.admit(head); })
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {
         try {

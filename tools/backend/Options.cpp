@@ -60,10 +60,11 @@ Options Options::parse(const QStringList& arguments)
         {"ai-quota", "Language-model tokens for each caller in a month.", "N", "1000000000"},
         {"token-lifetime", "Seconds until an access token expires.", "N", "3600"},
         {"refresh-reuse-window", "Seconds in which a used refresh token gives back the session it made.", "N", "10"},
-        {"head-deadline", "Seconds a client may stay silent before the head of its request is complete.", "N", "5"},
+        {"head-deadline", "Seconds a client has to send the whole head of its request.", "N", "5"},
         {"body-deadline",
-         "Seconds a client may stay silent while it sends the body of its request, or leave its answer unread.", "N",
-         "5"},
+         "Seconds a client may stay silent while it sends the body of its request, or leave its answer unread; the "
+         "whole body has as long again and a second for every 256 KiB.",
+         "N", "5"},
         {"stream-deadline", "Seconds a stream may pass nothing either way before it is closed.", "N", "30"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},
     });

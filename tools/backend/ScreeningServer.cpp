@@ -15,6 +15,7 @@ constexpr qint64 largestHead = qint64{32} << 10;
 /// Connections that the system keeps waiting while a burst of them is let in, rather than make them try again.
 constexpr int waitingConnections = 1024;
 const char* const deadlineName = "deadline";
+const char* const wholeBodyDeadlineName = "whole body";
 
 /// The length of the body that a sound head announces.
 Checked<qint64> screened(const QString& head)
@@ -42,51 +43,37 @@ Checked<qint64> screened(const QString& head)
     return body;
 }
 
-} // namespace
-
-/// Counts a connection, and the body that it was allowed to send, for as long as it is open.
-class ScreeningServer::Ticket final : public QObject {
-public:
-    Ticket(QTcpSocket& socket, std::shared_ptr<ScreeningServer::Load> load)
-        : QObject(&socket)
-        , m_load(std::move(load))
-    {
-        ++m_load->connections;
-        connect(&socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    }
-    Ticket(const Ticket&) = delete;
-    Ticket& operator=(const Ticket&) = delete;
-
-    ~Ticket() override
-    {
-        --m_load->connections;
-        m_load->bodyBytes -= m_body;
-    }
-
-    void reserve(qint64 body)
-    {
-        m_body = body;
-        m_load->bodyBytes += body;
-    }
-
-private:
-    std::shared_ptr<ScreeningServer::Load> m_load;
-    qint64 m_body = 0;
-};
-
-namespace {
-
-/// Runs out when the client has sent nothing for that long.
-void arm(QTcpSocket& socket, Seconds silence, const std::function<void()>& expire)
+/// A sound head as the services see a request, without its body.
+Request requestOf(const QString& head)
 {
-    QTimer* timer = silenceDeadline(socket, silence, expire);
-    timer->setObjectName(deadlineName);
-    QObject::connect(&socket, &QTcpSocket::readyRead, timer, qOverload<>(&QTimer::start));
+    const QStringList lines = head.split("\r\n");
+    const QStringList start = lines.front().split(' ');
+    const QUrl target(start[1]);
+    Request request{.method = start[0].toLatin1(), .path = target.path(), .query = QUrlQuery(target)};
+    for (const QString& line : lines.sliced(1)) {
+        const qsizetype colon = line.indexOf(':');
+        request.headers[line.first(colon).toLower().toLatin1()] = line.sliced(colon + 1).trimmed().toLatin1();
+    }
+    return request;
 }
 
-void disarm(QTcpSocket& socket)
+/// Runs out that long from now, whatever the client sends meanwhile.
+QTimer* arm(QTcpSocket& socket, Seconds time, const std::function<void()>& expire, const char* name = deadlineName)
 {
-    delete socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly);
+    QTimer* timer = startDeadline(socket, time, expire);
+    timer->setObjectName(name);
+    return timer;
+}
+
+/// Runs out when the client has sent nothing for that long.
+void armSilence(QTcpSocket& socket, Seconds silence, const std::function<void()>& expire)
+{
+    QObject::connect(&socket, &QTcpSocket::readyRead, arm(socket, silence, expire), qOverload<>(&QTimer::start));
+}
+
+void disarm(QTcpSocket& socket, const char* name = deadlineName)
+{
+    delete socket.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
 }
 
 /// Closing at once would reset a client that is still sending, before it has read why.
@@ -105,13 +92,87 @@ void turnAway(QTcpSocket& socket, const Response& objection)
     QTimer::singleShot(10s, &socket, &QObject::deleteLater);
 }
 
+Response tooLate()
+{
+    return refusal(408, "request_timeout", "The request did not arrive in time.");
+}
+
+Response tooMuch()
+{
+    return refusal(503, "server_busy", "The backend is receiving too much; try again shortly.");
+}
+
 } // namespace
 
-QTimer* silenceDeadline(QObject& connection, Seconds silence, const std::function<void()>& expire)
+/// Counts a connection, its place among the heads still arriving, and what it has received of its body, for as long
+/// as it is open, or until it makes room for another.
+class ScreeningServer::Ticket final : public QObject {
+public:
+    Ticket(QTcpSocket& socket, std::shared_ptr<ScreeningServer::Load> load)
+        : QObject(&socket)
+        , m_socket(socket)
+        , m_load(std::move(load))
+        , m_head(m_load->heads.insert(m_load->heads.end(), this))
+    {
+        ++m_load->connections;
+        connect(&socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    }
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
+
+    ~Ticket() override { release(); }
+
+    void headArrived()
+    {
+        if (m_head)
+            m_load->heads.erase(*std::exchange(m_head, std::nullopt));
+    }
+
+    /// False once the bodies received in all have gone past their bound.
+    bool received(qint64 body)
+    {
+        m_load->bodyBytes += body - std::exchange(m_body, body);
+        return m_load->bodyBytes <= largestBodiesInAll;
+    }
+
+    void refuse(const Response& objection)
+    {
+        headArrived();
+        received(0);
+        turnAway(m_socket, objection);
+    }
+
+    /// Gives up the connection's place at once: its file is closed with it.
+    void makeRoom()
+    {
+        release();
+        write(m_socket, tooLate());
+        m_socket.flush();
+        m_socket.abort();
+    }
+
+private:
+    void release()
+    {
+        if (std::exchange(m_released, true))
+            return;
+        headArrived();
+        received(0);
+        --m_load->connections;
+    }
+
+    QTcpSocket& m_socket;
+    std::shared_ptr<ScreeningServer::Load> m_load;
+    std::optional<std::list<Ticket*>::iterator> m_head;
+    qint64 m_body = 0;
+    bool m_released = false;
+};
+
+QTimer* startDeadline(QObject& connection, Seconds time, const std::function<void()>& expire)
 {
     auto* timer = new QTimer(&connection);
     timer->setSingleShot(true);
-    timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(silence));
+    timer->setInterval(std::chrono::ceil<std::chrono::milliseconds>(time));
     QObject::connect(timer, &QTimer::timeout, &connection, expire);
     timer->start();
     return timer;
@@ -125,9 +186,10 @@ void write(QTcpSocket& socket, const Response& response)
     socket.write(response.body);
 }
 
-ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit)
+ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit, HeadCheck admitsBody)
     : m_deadlines(deadlines)
     , m_connectionLimit(connectionLimit)
+    , m_admitsBody(std::move(admitsBody))
 {
 }
 
@@ -156,14 +218,28 @@ QTcpSocket* ScreeningServer::nextPendingConnection()
 void ScreeningServer::received(QTcpSocket& socket)
 {
     // Kept, stopped, for the answer: the server may take its time over it, but the client may not over reading it.
-    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
+    if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly))
         deadline->stop();
-        QObject::disconnect(&socket, &QTcpSocket::readyRead, deadline, nullptr);
-    }
+    // The server's parser would take whatever follows for another request, and that one would pass unscreened. What
+    // the system then holds for the connection is bounded by its own buffer.
+    QObject::disconnect(&socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    socket.setReadBufferSize(1);
+}
+
+void ScreeningServer::upgraded(QTcpSocket& socket)
+{
+    disarm(socket);
+    socket.setReadBufferSize(0);
 }
 
 void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
 {
+    // A client that sent more than its request would be reset as the connection closes, and lose the answer unread.
+    if (socket.bytesAvailable() > 0) {
+        disarm(socket);
+        turnAway(socket, response);
+        return;
+    }
     write(socket, response);
     // An answer that the client leaves unread would otherwise be held, with its connection, for as long as it likes.
     if (auto* deadline = socket.findChild<QTimer*>(deadlineName, Qt::FindDirectChildrenOnly)) {
@@ -175,6 +251,9 @@ void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
 
 void ScreeningServer::admit(int descriptor)
 {
+    // Clients that trickle their heads, and come again when they are cut off, would otherwise keep every place taken.
+    if (m_load->connections >= m_connectionLimit && !m_load->heads.empty())
+        m_load->heads.front()->makeRoom();
     if (m_load->connections >= m_connectionLimit) {
         ::close(descriptor);
         return;
@@ -185,36 +264,72 @@ void ScreeningServer::admit(int descriptor)
         delete socket;
         return;
     }
+    // No sound head is larger, and whatever arrives with it is bounded with it.
+    socket->setReadBufferSize(largestHead);
     auto* ticket = new Ticket(*socket, m_load);
     connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, ticket] { screen(*socket, *ticket); });
-    arm(*socket, m_deadlines.head, [socket] {
-        write(*socket, refusal(408, "request_timeout", "The request did not arrive in time."));
-        socket->disconnectFromHost();
-    });
+    // For the whole head, not for each silence: a head that gains a byte now and then would otherwise last for hours.
+    arm(*socket, m_deadlines.head, [ticket] { ticket->makeRoom(); });
 }
 
 void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
 {
-    const QByteArray received = socket.peek(largestHead);
-    const qsizetype headLength = received.indexOf("\r\n\r\n");
-    if (headLength < 0 && received.size() < largestHead)
+    const QByteArray arrived = socket.peek(largestHead);
+    const qsizetype headLength = arrived.indexOf("\r\n\r\n");
+    if (headLength < 0 && arrived.size() < largestHead)
         return;
-    socket.disconnect(this);
+    stopReading(socket);
     disarm(socket);
+    ticket.headArrived();
+    const QString head = QString::fromLatin1(arrived.first(std::max<qsizetype>(headLength, 0)));
     Checked<qint64> body = headLength < 0
         ? std::unexpected(refusal(431, "headers_too_large", "The request's headers are too large."))
-        : screened(QString::fromLatin1(received.first(headLength)));
+        : screened(head);
+    if (body && *body > 0 && m_admitsBody) {
+        if (const Checked<void> admitted = m_admitsBody(requestOf(head)); !admitted)
+            body = std::unexpected(admitted.error());
+    }
+    // Only what has been received counts: what is announced costs nothing until it arrives.
     if (body && m_load->bodyBytes + *body > largestBodiesInAll)
-        body = std::unexpected(refusal(503, "server_busy", "The backend is receiving too much; try again shortly."));
+        body = std::unexpected(tooMuch());
     if (!body) {
-        turnAway(socket, body.error());
+        ticket.refuse(body.error());
         return;
     }
-    ticket.reserve(*body);
-    arm(socket, m_deadlines.body, [&socket] { socket.abort(); });
+    const qint64 headBytes = headLength + 4;
+    const qint64 requestLength = headBytes + *body;
+    // The system holds the rest back: nothing past the request is read until it has been answered.
+    socket.setReadBufferSize(requestLength);
+    armSilence(socket, m_deadlines.body, [&socket] { socket.abort(); });
+    arm(
+        socket, m_deadlines.body + Seconds(static_cast<double>(*body) / slowestBodyRate), [&socket] { socket.abort(); },
+        wholeBodyDeadlineName);
+    connect(&socket, &QTcpSocket::readyRead, this,
+            [this, &socket, &ticket, headBytes, requestLength] { receive(socket, ticket, headBytes, requestLength); });
+    receive(socket, ticket, headBytes, requestLength);
+}
+
+void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength)
+{
+    const qint64 arrived = socket.bytesAvailable();
+    const bool isWithinBudget = ticket.received(arrived - headBytes);
+    if (isWithinBudget && arrived < requestLength)
+        return;
+    stopReading(socket);
+    disarm(socket, wholeBodyDeadlineName);
+    if (!isWithinBudget) {
+        disarm(socket);
+        ticket.refuse(tooMuch());
+        return;
+    }
     addPendingConnection(&socket);
     QMetaObject::invokeMethod(&socket, &QTcpSocket::readyRead, Qt::QueuedConnection);
+}
+
+void ScreeningServer::stopReading(QTcpSocket& socket)
+{
+    disconnect(&socket, &QTcpSocket::readyRead, this, nullptr);
 }
 
 } // namespace tavelin::server

@@ -7,14 +7,15 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <list>
 
 class QTimer;
 
 namespace tavelin::server {
 
-/// How long a client may stay silent while it sends the head of a request, and then its body; the second also bounds
-/// how long it may leave the answer unread. A stream is closed when nothing has passed on it either way for as long as
-/// its own client waits before it gives up.
+/// How long a client has to send the whole head of a request, and how long it may stay silent while it sends the body;
+/// the second also bounds how long it may leave the answer unread. A stream is closed when nothing has passed on it
+/// either way for as long as its own client waits before it gives up.
 struct Deadlines {
     Seconds head = 5s;
     Seconds body = 5s;
@@ -23,17 +24,24 @@ struct Deadlines {
     bool operator==(const Deadlines&) const = default;
 };
 
-/// Passes a connection on once the head of its request is known to be sound, and bounds what clients can hold: the
-/// connections open at once, the time they may stay silent, and the bodies being received in all.
+/// Refuses a request from its head alone, before its body is read; the request has no body yet.
+using HeadCheck = std::function<Checked<void>(const Request&)>;
+
+/// Passes a connection on once the whole of its request has arrived and its head is known to be sound, and bounds
+/// what clients can hold: the connections open at once, the time they may take, and the bodies being received in all.
 class ScreeningServer final : public QTcpServer {
 public:
     static constexpr qint64 largestBody = qint64{32} << 20;
-    /// What the bodies being received may add up to, two of the largest; past it, a request is asked to come again
-    /// later. Receiving one takes about two and a half times its size.
+    /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
+    /// to come again later. Receiving one takes about two and a half times its size.
     static constexpr qint64 largestBodiesInAll = 2 * largestBody;
+    /// A body has the body deadline and then a second for each of these bytes: the longest recording that the
+    /// program sends, nine minutes as WAV, may take a minute, twice as long as the program itself waits for it.
+    static constexpr qint64 slowestBodyRate = qint64{256} << 10;
 
-    /// Past the connection limit a new connection is closed at once.
-    ScreeningServer(Deadlines deadlines, int connectionLimit);
+    /// Past the connection limit, the connection that has waited longest on its head makes room for a new one; when
+    /// none is waiting on its head, the new one is closed at once. A request with a body must pass `admitsBody`.
+    ScreeningServer(Deadlines deadlines, int connectionLimit, HeadCheck admitsBody);
     ~ScreeningServer() override;
     ScreeningServer(const ScreeningServer&) = delete;
     ScreeningServer& operator=(const ScreeningServer&) = delete;
@@ -42,30 +50,39 @@ public:
     /// Hands on a screened connection, and keeps the server from accepting any for itself.
     QTcpSocket* nextPendingConnection() override;
 
-    /// Stops the deadline of the body once the whole request is in.
+    /// Stops the deadline of the body once the request has been taken in, and reads nothing more from the connection,
+    /// so that nothing that follows the request escapes the screening.
     static void received(QTcpSocket& socket);
+    /// Stops the deadline once the request to open a stream has been taken in; the stream reads from then on.
+    static void upgraded(QTcpSocket& socket);
     /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
     /// the body's deadline is cut off.
     static void answer(QTcpSocket& socket, const Response& response);
 
-    struct Load {
-        int connections = 0;
-        qint64 bodyBytes = 0;
-    };
-
 private:
     class Ticket;
 
+    struct Load {
+        int connections = 0;
+        qint64 bodyBytes = 0;
+        /// The connections still sending their heads, the one that has waited longest first.
+        std::list<Ticket*> heads;
+    };
+
     void admit(int descriptor);
     void screen(QTcpSocket& socket, Ticket& ticket);
+    /// Counts what has arrived of the body, and passes the connection on once the whole request is in.
+    void receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength);
+    void stopReading(QTcpSocket& socket);
 
     Deadlines m_deadlines;
     int m_connectionLimit;
+    HeadCheck m_admitsBody;
     std::shared_ptr<Load> m_load = std::make_shared<Load>();
 };
 
-/// Started at once, and owned by the connection; whatever counts as activity on it restarts the timer.
-QTimer* silenceDeadline(QObject& connection, Seconds silence, const std::function<void()>& expire);
+/// Started at once, and owned by the connection; the caller says what restarts it.
+QTimer* startDeadline(QObject& connection, Seconds time, const std::function<void()>& expire);
 
 /// The whole answer, for a connection that closes after it.
 void write(QTcpSocket& socket, const Response& response);

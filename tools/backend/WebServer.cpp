@@ -39,7 +39,7 @@ int connectionLimit()
 /// A stream left silent would otherwise keep its connection for good.
 void closeWhenIdle(QWebSocket& socket, Seconds silence)
 {
-    QTimer* deadline = silenceDeadline(socket, silence, [&socket] { socket.abort(); });
+    QTimer* deadline = startDeadline(socket, silence, [&socket] { socket.abort(); });
     const auto restart = qOverload<>(&QTimer::start);
     QObject::connect(&socket, &QWebSocket::textFrameReceived, deadline, restart);
     QObject::connect(&socket, &QWebSocket::binaryFrameReceived, deadline, restart);
@@ -49,15 +49,16 @@ void closeWhenIdle(QWebSocket& socket, Seconds silence)
 
 } // namespace
 
-WebServer::WebServer(Deadlines deadlines)
+WebServer::WebServer(Deadlines deadlines, HeadCheck admitsBody)
     : m_deadlines(deadlines)
+    , m_admitsBody(std::move(admitsBody))
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptWebSockets);
 }
 
 std::expected<quint16, QString> WebServer::start(quint16 port)
 {
-    auto* listener = new ScreeningServer(m_deadlines, connectionLimit());
+    auto* listener = new ScreeningServer(m_deadlines, connectionLimit(), m_admitsBody);
     listener->setParent(this);
     if (!listener->listenOnLoopback(port))
         return std::unexpected(listener->errorString());
@@ -67,9 +68,11 @@ std::expected<quint16, QString> WebServer::start(quint16 port)
 
 bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    ScreeningServer::received(*socket);
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        ScreeningServer::upgraded(*socket);
         return true;
+    }
+    ScreeningServer::received(*socket);
     notify(onRequest, plainRequest(request), [socket = QPointer(socket)](const Response& response) {
         if (socket)
             ScreeningServer::answer(*socket, response);

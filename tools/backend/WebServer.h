@@ -14,7 +14,8 @@ public:
     /// Thousands of clients at once, each holding a head of at most 32 KiB, stay within a few hundred MiB.
     static constexpr int mostConnections = 4096;
 
-    explicit WebServer(Deadlines deadlines = {});
+    /// A request with a body must pass `admitsBody` before the body is read.
+    explicit WebServer(Deadlines deadlines = {}, HeadCheck admitsBody = {});
 
     /// The port it listens on; 0 asks for a free one.
     std::expected<quint16, QString> start(quint16 port);
@@ -29,6 +30,7 @@ private:
     void acceptWebSockets();
 
     Deadlines m_deadlines;
+    HeadCheck m_admitsBody;
 };
 
 } // namespace tavelin::server

@@ -3,13 +3,17 @@
 #include "base/EventLoopScheduler.h"
 #include "base/Files.h"
 #include "base/Json.h"
+#include "model/Wav.h"
 #include "platform/NetworkURLSession.h"
 #include "support/common/ScriptedServer.h"
 #include "support/common/Testing.h"
+#include "support/common/TricklingHeads.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWebSocket>
+#include <QtEndian>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +27,17 @@ const QByteArray rowID = "0B0E8C1A-0000-4000-8000-000000000001";
 QByteArray speech(const QString& name)
 {
     return readFile("/usr/share/pocketsphinx/test/data/" + name).value();
+}
+
+/// A recording as the program uploads it to be recognised.
+QByteArray recognitionForm(const QByteArray& pcm)
+{
+    std::vector<float> samples(static_cast<std::size_t>(pcm.size() / 2));
+    for (std::size_t index = 0; index < samples.size(); ++index)
+        samples[index] = static_cast<float>(qFromLittleEndian<qint16>(pcm.constData() + 2 * index)) / 32768.0F;
+    return "--B\r\nContent-Disposition: form-data; name=\"audio\"; filename=\"a.wav\"\r\nContent-Type: "
+           "audio/wav\r\n\r\n"
+        + makeWav(samples, SampleConversion::rounding) + "\r\n--B--\r\n";
 }
 
 QByteArray processing(const QByteArray& action, const QByteArray& members = {})
@@ -58,13 +73,14 @@ struct ProcessUse {
     }
 };
 
-/// Lets this process hold thousands of connections.
-void openAsManyFilesAsAllowed()
+/// An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
+std::unique_ptr<LocalBackend> backendWhoseMemoryIsMeasured(const QStringList& options)
 {
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    files.rlim_cur = files.rlim_max;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+    auto backend = std::make_unique<LocalBackend>(options);
+    qputenv("ASAN_OPTIONS", sanitizerOptions);
+    return backend;
 }
 
 /// Connections that have sent these bytes and then keep silent.
@@ -289,10 +305,10 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
     EXPECT_EQ(client.call("GET", "/health").status, 200);
 }
 
-TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThemAtTheDeadline)
+TEST(LocalBackend, AnswersWhileThousandsOfClientsTrickleTheirHeadsAndClosesThemAtTheDeadline)
 {
     openAsManyFilesAsAllowed();
-    // The first heads' silence begins long before the last is sent when the machine is slow, so the deadline leaves
+    // The first heads' time begins long before the last is open when the machine is slow, so the deadline leaves
     // room for the opening as well as for the two seconds of calls.
     constexpr qint64 deadline = 6000;
     LocalBackend backend({"--head-deadline", QString::number(deadline / 1000)});
@@ -301,23 +317,45 @@ TEST(LocalBackend, AnswersWhileThousandsOfClientsHoldTheirHeadsBackAndClosesThem
     ASSERT_EQ(client.call("GET", "/health").status, 200);
     QElapsedTimer sinceOpening;
     sinceOpening.start();
-    const auto held = silentClients(backend, 2000, "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n");
-    ASSERT_TRUE(waitUntil(
-        [&] { return std::ranges::all_of(held, [](const auto& head) { return head->bytesToWrite() == 0; }); }));
+    // A byte a second: never silent for as long as the deadline.
+    const TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), 2000, 1s);
+    ASSERT_TRUE(waitUntil([&] { return heads.connected() == 2000; }));
 
-    QElapsedTimer sinceSent;
-    sinceSent.start();
-    while (sinceSent.elapsed() < 2000) {
+    QElapsedTimer calling;
+    calling.start();
+    while (calling.elapsed() < 2000) {
         QElapsedTimer answering;
         answering.start();
         ASSERT_EQ(client.call("GET", "/health").status, 200);
         EXPECT_LT(answering.elapsed(), 1000);
     }
     ASSERT_LT(sinceOpening.elapsed(), deadline) << "the heads took too long to open for the deadline to be told apart";
-    EXPECT_FALSE(
-        std::ranges::any_of(held, [](const auto& head) { return head->state() != QTcpSocket::ConnectedState; }));
-    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 10s));
-    EXPECT_THAT(held.front()->readAll().toStdString(), HasSubstr(" 408 "));
+    EXPECT_EQ(heads.reconnections(), 0);
+    EXPECT_TRUE(waitUntil([&] { return heads.timedOut() >= 2000; }, 10s));
+}
+
+TEST(LocalBackend, ServesItsClientsWhileTrickledHeadsTakeEveryPlaceAndComeAgainWhenCutOff)
+{
+    openAsManyFilesAsAllowed();
+    LocalBackend backend({"--head-deadline", "2"});
+    // More than the backend lets in at once, so that the limit stays reached, also while the deadline cuts some off.
+    constexpr int heldHeads = 4300;
+    const TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), heldHeads, 500ms);
+    ASSERT_TRUE(waitUntil([&] { return heads.reconnections() > heldHeads; }, 60s));
+
+    Client client(backend);
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+    const json::Value session = client.signUp("ann@example.com");
+    EXPECT_TRUE(session.contains("access_token")) << session.dump();
+    QElapsedTimer calling;
+    calling.start();
+    while (calling.elapsed() < 4000)
+        ASSERT_EQ(client.call("GET", "/health").status, 200);
+    EXPECT_EQ(
+        client
+            .call("POST", "/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":"hunter22"})")
+            .status,
+        200);
 }
 
 TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
@@ -340,19 +378,16 @@ TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 
 TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
 {
-    // An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
-    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
-    LocalBackend backend({"--body-deadline", "2"});
-    qputenv("ASAN_OPTIONS", sanitizerOptions);
+    const auto measured = backendWhoseMemoryIsMeasured({"--body-deadline", "2"});
+    LocalBackend& backend = *measured;
     const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
     constexpr int clients = 20;
     constexpr qint64 bodySize = qint64{30} << 20;
     const QByteArray chunk(1 << 20, 'x');
-    std::vector<std::unique_ptr<QTcpSocket>> senders =
-        silentClients(backend, clients,
-                      "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-                          + QByteArray::number(bodySize) + "\r\n\r\n");
+    std::vector<std::unique_ptr<QTcpSocket>> senders = silentClients(
+        backend, clients,
+        "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+            + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(bodySize) + "\r\n\r\n");
     std::vector<qint64> sent(senders.size());
     qint64 mostResident = 0;
     // Every byte of the body but the last, as fast as the server takes them.
@@ -379,6 +414,105 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     senders.erase(senders.begin(), received.begin());
     EXPECT_TRUE(waitUntil([&] { return allClosed(senders); }, 10s));
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWholeDeadline)
+{
+    LocalBackend backend({"--body-deadline", "2"});
+    const QByteArray key = "apikey: " + backend.publishableKey().toUtf8() + "\r\n";
+    const QByteArray largest = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + QByteArray::number(32 << 20) + "\r\n";
+    // Two of the largest bodies there are would take up all the room, if they were counted before they arrive.
+    const auto keyed = silentClients(backend, 2, largest + key + "\r\n");
+    const auto keyless = silentClients(backend, 2, largest + "\r\n");
+    const auto small = silentClients(
+        backend, 1, "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n" + key + "\r\n");
+    Client client(backend);
+    json::Value session = client.signUp("ann@example.com");
+
+    // A byte each half second, however long the calls take, never leaves the bodies silent for as long as the deadline.
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (const auto* clients : {&keyed, &keyless, &small}) {
+            for (const auto& trickler : *clients) {
+                if (trickler->state() == QTcpSocket::ConnectedState)
+                    trickler->write("x");
+            }
+        }
+    });
+    trickle.start(500ms);
+    QElapsedTimer trickling;
+    trickling.start();
+    while (trickling.elapsed() < 5000) {
+        const Client::Answer refreshed = client.refresh(session);
+        ASSERT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+        session = refreshed.body;
+        pause(500ms);
+    }
+    EXPECT_EQ(
+        client
+            .call("POST", "/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":"hunter22"})")
+            .status,
+        200);
+    EXPECT_TRUE(std::ranges::all_of(keyed, [](const auto& trickler) {
+        return trickler->state() == QTcpSocket::ConnectedState && trickler->bytesAvailable() == 0;
+    }));
+    // Without the key, not a byte of a body is taken.
+    for (const auto& trickler : keyless)
+        EXPECT_THAT(trickler->readAll().toStdString(), HasSubstr(" 401 "));
+    // However often it gains a byte, a body has as long as its length allows, and no longer.
+    EXPECT_TRUE(allClosed(small));
+}
+
+TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    Client client(backend);
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const QByteArray silence(32'000, '\0');
+    const QByteArray form = recognitionForm((speech("goforward.raw") + silence).repeated(4));
+    // The recogniser takes its memory once, with the first recording.
+    ASSERT_EQ(client.call("POST", "/functions/v1/recognize-speech", form).status, 200);
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+
+    // Also when the second arrives together with the first.
+    {
+        QTcpSocket both;
+        both.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
+        both.write(
+            "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /account HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n");
+        ASSERT_TRUE(waitUntil([&] { return both.state() == QTcpSocket::UnconnectedState; }));
+        const QByteArray answer = both.readAll();
+        EXPECT_EQ(answer.count("HTTP/1.1"), 1);
+        EXPECT_THAT(answer.toStdString(), HasSubstr(R"({"status":"ok"})"));
+    }
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
+    QByteArray sent = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const QByteArray name : {"apikey", "Content-Type"})
+        sent += name + ": " + client.headers[name] + "\r\n";
+    sent += "Content-Length: " + QByteArray::number(form.size()) + "\r\n\r\n" + form;
+    // Behind the first, a request that no screening would let pass, and as much of its body as is taken.
+    sent +=
+        "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: elsewhere.example\r\nContent-Length: 4000000000\r\n\r\n";
+    socket.write(sent);
+    const QByteArray chunk(1 << 20, 'x');
+    qint64 mostResident = 0;
+    QByteArray answers;
+    constexpr qint64 mostGrowth = 64;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (socket.bytesToWrite() < chunk.size())
+                socket.write(chunk);
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            answers += socket.readAll();
+            return answers.contains("go forward ten meters") || mostResident - atStart >= mostGrowth;
+        },
+        2min));
+    EXPECT_LT(mostResident - atStart, mostGrowth);
+    EXPECT_EQ(answers.count("HTTP/1.1"), 1);
 }
 
 TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)

@@ -1,1 +1,2 @@
 add_dependencies(${target} tavelin-backend)
+target_link_libraries(${target} PRIVATE model)

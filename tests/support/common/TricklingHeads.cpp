@@ -1,0 +1,75 @@
+#include "support/common/TricklingHeads.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace tavelin::test {
+namespace {
+
+/// Long enough that it is never finished, however slow the server's deadline.
+const QByteArray unfinishedHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(16 << 10, 'x');
+
+} // namespace
+
+void openAsManyFilesAsAllowed()
+{
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+}
+
+TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat)
+    : m_port(port)
+    , m_heads(static_cast<std::size_t>(count))
+{
+    for (Head& head : m_heads) {
+        head.socket = std::make_unique<QTcpSocket>();
+        QTcpSocket& socket = *head.socket;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this, &socket] {
+            if (socket.readAll().contains(" 408 "))
+                ++m_timedOut;
+        });
+        // Queued, so that the socket has finished closing before it opens again.
+        QObject::connect(
+            &socket, &QTcpSocket::stateChanged, &socket,
+            [this, &head] {
+                if (head.socket->state() == QAbstractSocket::UnconnectedState) {
+                    ++m_reconnections;
+                    connect(head);
+                }
+            },
+            Qt::QueuedConnection);
+        connect(head);
+    }
+    QObject::connect(&m_beat, &QTimer::timeout, [this] { this->beat(); });
+    m_beat.start(beat);
+}
+
+TricklingHeads::~TricklingHeads()
+{
+    for (Head& head : m_heads)
+        head.socket->disconnect();
+}
+
+int TricklingHeads::connected() const
+{
+    return static_cast<int>(std::ranges::count_if(
+        m_heads, [](const Head& head) { return head.socket->state() == QAbstractSocket::ConnectedState; }));
+}
+
+void TricklingHeads::connect(Head& head)
+{
+    head.sent = 0;
+    head.socket->connectToHost(QHostAddress::LocalHost, m_port);
+}
+
+void TricklingHeads::beat()
+{
+    for (Head& head : m_heads) {
+        if (head.socket->state() == QAbstractSocket::ConnectedState && head.sent < unfinishedHead.size())
+            head.sent += head.socket->write(unfinishedHead.sliced(head.sent, 1));
+    }
+}
+
+} // namespace tavelin::test

@@ -1,0 +1,47 @@
+// Clients that hold a server's connections as a program that means to hold it down would: each sends the head of its
+// request a byte at a time, and connects again whenever it is cut off.
+#pragma once
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace tavelin::test {
+
+/// Lets this process hold thousands of connections.
+void openAsManyFilesAsAllowed();
+
+class TricklingHeads {
+public:
+    /// Each connection to the loopback port gains a byte at every beat, for as long as this lives.
+    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat);
+    TricklingHeads(const TricklingHeads&) = delete;
+    TricklingHeads& operator=(const TricklingHeads&) = delete;
+    ~TricklingHeads();
+
+    int connected() const;
+    /// How often one was cut off, or refused, and came again.
+    int reconnections() const { return m_reconnections; }
+    /// How many were told that their request did not arrive in time.
+    int timedOut() const { return m_timedOut; }
+
+private:
+    struct Head {
+        std::unique_ptr<QTcpSocket> socket;
+        qsizetype sent = 0;
+    };
+
+    void connect(Head& head);
+    void beat();
+
+    quint16 m_port;
+    std::vector<Head> m_heads;
+    QTimer m_beat;
+    int m_reconnections = 0;
+    int m_timedOut = 0;
+};
+
+} // namespace tavelin::test
