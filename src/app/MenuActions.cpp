@@ -178,7 +178,8 @@ void MenuActions::selectMicrophone(const AudioInputDevice& device)
 
 void MenuActions::openSoundSettings()
 {
-    m_model.links.openSoundSettings();
+    // Through the engine, whose HUD says so when no tool opens: the tray has no line of its own to say it in.
+    m_dictation.openSoundSettings();
 }
 
 void MenuActions::openRecordingsFolder()

@@ -14,8 +14,9 @@ std::vector<HelpItem> helpItems()
          withPlatformKeyNames(
              text("把光标放进任意输入框，轻点 Fn 说话。", "Put your cursor in any text field, tap Fn, and speak."))},
         {"permissions", text("安装与权限", "Setup and Permissions"),
-         text("确认麦克风、辅助功能和输入监控权限齐全。",
-              "Confirm microphone, accessibility, and input monitoring permissions.")},
+         // A microphone is plugged in, not granted.
+         text("确认麦克风已连接，辅助功能和输入监控权限齐全。",
+              "Confirm a microphone is connected and accessibility and input monitoring are allowed.")},
         {"troubleshoot", text("排障", "Troubleshooting"),
          text("没有录音 / 没有插入 / 快捷键无响应。", "No recording / no insertion / shortcut not responding.")},
         {"plans", text("套餐与同步", "Plans and Sync"),

@@ -55,21 +55,27 @@ View permissionRow(const SettingsRowFields& fields, Prop<bool> isGranted, const 
     return SettingsRow(fields, If(std::move(isGranted), allowed, allowButton));
 }
 
+bool isMissing(const ControlPanelViewModel& model, OrvelPermissionKind kind)
+{
+    return std::ranges::count(model.state().permissionStatus.missingKinds(), kind) > 0;
+}
+
 View requiredPermissionRow(ControlPanelViewModel& model, OrvelPermissionKind kind, Prop<QString> hint,
                            const PermissionRowTexts& texts = {})
 {
     return permissionRow(
-        {.label = titleOf(kind), .hint = std::move(hint)},
-        [&model, kind] { return std::ranges::count(model.state().permissionStatus.missingKinds(), kind) == 0; },
+        {.label = titleOf(kind), .hint = std::move(hint)}, [&model, kind] { return !isMissing(model, kind); },
         [&model, kind] { model.permissions.requestPermission(kind); }, texts);
 }
 
 /// Nobody grants the microphone here: the row says whether one is connected, and its button opens the sound settings.
 View microphoneRow(ControlPanelViewModel& model)
 {
-    const auto hint = [&permissions = model.permissions] {
+    // The note on a sound tool that would not open is advice for plugging a microphone in: none once one is there.
+    const auto hint = [&model] {
         return soundSettingsHint(L10n::text("说话时录入声音。", "Record audio while you speak."),
-                                 permissions.isSoundToolMissing());
+                                 model.permissions.isSoundToolMissing()
+                                     && isMissing(model, OrvelPermissionKind::microphone));
     };
     return requiredPermissionRow(
         model, OrvelPermissionKind::microphone, hint,

@@ -1,10 +1,12 @@
 #include "support/DesktopNotificationPayload.h"
 
 #include "base/Format.h"
+#include "desktop/MicrophoneTexts.h"
 #include "model/L10n.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace tavelin {
@@ -101,20 +103,33 @@ std::optional<DesktopNotificationPayload> missingPermissionsNotification(std::ve
     if (kinds.size() == 1)
         return permissionRequiredNotification(kinds.front());
 
+    // A missing microphone is one that is not connected, which no permission mends.
+    const bool lacksAMicrophone = std::ranges::count(kinds, microphone) > 0;
     QStringList names;
     QStringList titles;
     for (const OrvelPermissionKind kind : kinds) {
         names.append(rawValue(kind));
-        titles.append(titleOf(kind));
+        if (kind != microphone)
+            titles.append(titleOf(kind));
     }
-    const QString body =
-        L10n::text("缺少{}权限时，听写、插入或全局快捷键可能不可用。",
-                   "Dictation, insertion, or global shortcuts may not work until these permissions are granted: {}.");
+    const QString body = lacksAMicrophone
+        ? L10n::text("未连接麦克风、缺少{}权限时，听写、插入或全局快捷键可能不可用。",
+                     "Dictation, insertion, or global shortcuts may not work until a microphone is connected and these "
+                     "permissions are granted: {}.")
+        : L10n::text("缺少{}权限时，听写、插入或全局快捷键可能不可用。",
+                     "Dictation, insertion, or global shortcuts may not work until these permissions are granted: {}.");
     return inCategory(permissionNotificationCategory(),
                       {.identifier = "orvel.permissions.missing." + names.join(u'.'),
                        .title = L10n::text("需要完成权限设置", "Permissions Required"),
                        .body = format(body, titles.join(u'、')),
                        .userInfo = routeTo(kinds.front())});
+}
+
+DesktopNotificationPayload noSoundToolNotification()
+{
+    return {.identifier = "orvel.permissions.noSoundTool",
+            .title = permissionNotificationTitle(microphone),
+            .body = noSoundToolText()};
 }
 
 DesktopNotificationPayload updateRolledBackNotification()

@@ -1,4 +1,4 @@
-// The four kinds of desktop notification, in the interface language of the moment they are built.
+// The desktop notifications, in the interface language of the moment they are built.
 #pragma once
 
 #include "model/Enumerations.h"
@@ -39,6 +39,8 @@ DesktopNotificationPayload updateAvailableNotification(const QString& currentVer
 DesktopNotificationPayload permissionRequiredNotification(OrvelPermissionKind kind);
 /// `hotkey` is left out; nothing when no other kind is missing.
 std::optional<DesktopNotificationPayload> missingPermissionsNotification(std::vector<OrvelPermissionKind> kinds);
+/// The answer to a click that was to open the sound settings for a missing microphone, where no tool for them starts.
+DesktopNotificationPayload noSoundToolNotification();
 DesktopNotificationPayload updateRolledBackNotification();
 
 } // namespace tavelin

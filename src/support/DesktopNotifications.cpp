@@ -73,7 +73,11 @@ void DesktopNotifications::openPermissionSettingsFromNotification(const Notifica
 {
     const auto kind = fromRawValue<OrvelPermissionKind>(valueOf(userInfo, NotificationRouting::permissionKindKey))
                           .value_or(OrvelPermissionKind::accessibility);
-    m_scheduler.post(m_lifetime.guard([this, kind] { m_permissions.openPrivacySettings(kind); }));
+    m_scheduler.post(m_lifetime.guard([this, kind] {
+        // A button that opened nothing must not leave the user clicking: a microphone can still be plugged in.
+        if (!m_permissions.openPrivacySettings(kind) && kind == OrvelPermissionKind::microphone)
+            post(noSoundToolNotification());
+    }));
 }
 
 void DesktopNotifications::restartForUpdateFromNotification()

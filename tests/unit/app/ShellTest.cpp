@@ -142,6 +142,27 @@ TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateAndTheRecording)
     EXPECT_EQ(status.icon().toolTip(), "Tavelin · 需要补全权限后开始听写");
 }
 
+TEST_F(Shell, TheTraysSoundSettingsSayWhenNoToolOpens)
+{
+    StatusItem status(model, actions);
+    status.show();
+    const QMenu& microphones = *status.icon().contextMenu()->actions()[4]->menu();
+    QAction* const soundSettings = microphones.actions().back();
+    ASSERT_EQ(soundSettings->text(), "Open Sound Settings");
+
+    soundSettings->trigger();
+    settle();
+    EXPECT_THAT(desktop.workspace.openedPanes, ElementsAre(SystemSettingsPane::sound));
+    EXPECT_FALSE(controller->hud().window().isVisible());
+
+    desktop.workspace.canStartPrograms = false;
+    soundSettings->trigger();
+    EXPECT_TRUE(waitUntil([&] {
+        return visibleTexts(controller->hud().window())
+            .contains("No sound settings tool can be opened here. Plug in a microphone directly.");
+    }));
+}
+
 TEST(VersionText, NamesTheBuildOnlyWhenItAddsSomething)
 {
     for (const auto& [channel, number, expected] : {std::tuple{"release", "87", "版本 1.4.2 (87)"},

@@ -22,6 +22,7 @@ TEST_F(HelpPage, SearchesTitlesAndHintsAsTheyAreShown)
     EXPECT_EQ(found("  ").size(), 6);
     EXPECT_THAT(found("CTRL"), ElementsAre("quickstart"));
     EXPECT_THAT(found("quickstart"), IsEmpty());
+    EXPECT_THAT(found("microphone is connected"), ElementsAre("permissions"));
 
     QWidget& window = showPage(PanelPage::settings);
     typeInto(window, "Search: how, why, not working...", "sync");

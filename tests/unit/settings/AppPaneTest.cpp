@@ -56,6 +56,7 @@ TEST_F(AppPaneTest, AMissingMicrophoneIsCalledSoAndItsButtonOpensTheSoundSetting
     desktop.permissions.missing.clear();
     press("Sound Settings Microphone");
     EXPECT_TRUE(waitUntil([&] { return shows("Connected"); }));
+    EXPECT_FALSE(visibleTexts(window()).join('\n').contains(noTool)) << "nothing is left to plug in";
     EXPECT_EQ(desktop.workspace.openedPanes.size(), 2U) << "a microphone that is there needs no settings";
 }
 

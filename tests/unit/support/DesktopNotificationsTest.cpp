@@ -41,9 +41,39 @@ TEST_F(DesktopNotificationsTest, MissingPermissionsAreNamedWithoutTheHotkey)
     post(missingPermissionsNotification({microphone, inputMonitoring, hotkey}));
     const NotificationRequest& shown = center.delivered.at(0);
     EXPECT_EQ(shown.identifier, "orvel.permissions.missing.microphone.inputMonitoring");
-    EXPECT_TRUE(shown.body.endsWith("granted: Microphone、Input Monitoring.")) << shown.body;
+    EXPECT_EQ(shown.userInfo.at(NotificationRouting::permissionKindKey), "microphone");
     EXPECT_EQ(shown.categoryIdentifier, center.categories.at(0).identifier);
     EXPECT_EQ(center.categories.at(0).actionTitle, "Open System Settings");
+}
+
+TEST_F(DesktopNotificationsTest, SeveralMissingPermissionsSayThatNoMicrophoneIsConnected)
+{
+    struct Case {
+        L10n::AppLocale locale;
+        std::vector<OrvelPermissionKind> kinds;
+        QString body;
+    };
+    const Case cases[] = {
+        {L10n::AppLocale::enUS,
+         {microphone, inputMonitoring},
+         "Dictation, insertion, or global shortcuts may not work until a microphone is connected and these permissions "
+         "are granted: Input Monitoring."},
+        {L10n::AppLocale::zhHans,
+         {microphone, accessibility, inputMonitoring},
+         "未连接麦克风、缺少辅助功能、输入监控权限时，听写、插入或全局快捷键可能不可用。"},
+        {L10n::AppLocale::enUS,
+         {accessibility, inputMonitoring},
+         "Dictation, insertion, or global shortcuts may not work until these permissions are granted: "
+         "Accessibility、Input Monitoring."},
+        {L10n::AppLocale::zhHans,
+         {accessibility, inputMonitoring},
+         "缺少辅助功能、输入监控权限时，听写、插入或全局快捷键可能不可用。"},
+    };
+    for (const auto& [locale, kinds, body] : cases) {
+        SCOPED_TRACE(body.toStdString());
+        const ScopedLocale language(locale);
+        EXPECT_EQ(missingPermissionsNotification(kinds).value().body, body);
+    }
 }
 
 TEST_F(DesktopNotificationsTest, PostsOnlyWhenAllowed)
@@ -84,6 +114,38 @@ TEST_F(DesktopNotificationsTest, ClicksOpenTheRightPaneOrRunTheUpdateAction)
                                      SystemSettingsPane::accessibility));
     EXPECT_EQ(updateActions, 2);
     EXPECT_THAT(desktop.workspace.launched, testing::IsEmpty());
+}
+
+TEST_F(DesktopNotificationsTest, AClickThatFindsNoSoundToolSaysSoInANotificationOfItsOwn)
+{
+    const ScopedLocale english(L10n::AppLocale::enUS);
+    desktop.workspace.canStartPrograms = false;
+    for (const auto& payload :
+         {permissionRequiredNotification(microphone), *missingPermissionsNotification({microphone, accessibility})}) {
+        SCOPED_TRACE(payload.identifier.toStdString());
+        center.delivered.clear();
+        post(payload);
+        center.click();
+        settle();
+        ASSERT_EQ(center.delivered.size(), 2U);
+        const NotificationRequest& answer = center.delivered.back();
+        EXPECT_EQ(answer.title, "No Microphone Connected");
+        EXPECT_EQ(answer.body, "No sound settings tool can be opened here. Plug in a microphone directly.");
+        EXPECT_EQ(answer.categoryIdentifier, std::nullopt) << "its button would lead nowhere again";
+
+        // Clicking the answer itself does nothing more.
+        center.click();
+        settle();
+        EXPECT_EQ(center.delivered.size(), 2U);
+    }
+
+    desktop.workspace.canStartPrograms = true;
+    center.delivered.clear();
+    post(permissionRequiredNotification(microphone));
+    center.click("orvel.notification.permission.openSettings");
+    settle();
+    EXPECT_EQ(center.delivered.size(), 1U) << "the sound settings opened";
+    EXPECT_THAT(desktop.workspace.openedPanes, testing::Contains(SystemSettingsPane::microphone));
 }
 
 TEST(RelaunchTest, TheNewInstanceStartsOnlyAfterTheOldOneHasGone)
