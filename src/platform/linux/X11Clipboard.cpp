@@ -45,6 +45,15 @@ bool canBeKept(const QByteArray& format)
     return format != "PIXMAP" && format != "BITMAP";
 }
 
+/// Qt's own appending copies the whole buffer each time that it has to grow, and holds it twice for that moment; a
+/// reserve lets the allocator move its pages instead.
+void appendGrowing(QByteArray& bytes, const QByteArray& piece)
+{
+    if (bytes.capacity() - bytes.size() < piece.size())
+        bytes.reserve(std::max(bytes.size() + piece.size(), 2 * bytes.capacity()));
+    bytes.append(piece);
+}
+
 std::vector<ClipboardItem> itemsOf(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -86,7 +95,7 @@ private:
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
     bool awaitOwner(const std::function<bool()>& condition);
-    std::optional<X11Property> takeAnswer();
+    std::optional<X11Property> takeAnswer(qsizetype taken);
     bool fits(qsizetype size);
     void beginFetching();
     std::optional<ClipboardItem> fetch(const QByteArray& format);
@@ -169,9 +178,18 @@ bool X11Clipboard::Worker::awaitOwner(const std::function<bool()>& condition)
     return m_stop == Stop::none;
 }
 
-std::optional<X11Property> X11Clipboard::Worker::takeAnswer()
+/// Only what fits beside the `taken` bytes is read: an owner can make one answer, or one piece, as large as the server
+/// will hold.
+std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken)
 {
-    std::optional<X11Property> answer = m_connection->property(m_requestor, m_request.property);
+    const qsizetype size = m_connection->propertySize(m_requestor, m_request.property);
+    std::optional<X11Property> answer;
+    if (fits(taken + size)) {
+        answer = m_connection->property(m_requestor, m_request.property, size);
+        // It grew between the two looks.
+        if (!answer && size > 0)
+            m_stop = Stop::large;
+    }
     m_request.pieceWaiting = false;
     XDeleteProperty(m_display, m_requestor, m_request.property);
     return answer;
@@ -196,7 +214,8 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
     if (m_stop != Stop::none)
         return std::nullopt;
     ask(m_selection, m_connection->atom(format));
-    std::optional<X11Property> answer = awaitOwner([this] { return m_request.answered; }) ? takeAnswer() : std::nullopt;
+    std::optional<X11Property> answer =
+        awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0) : std::nullopt;
 
     QByteArray bytes;
     if (answer && answer->type == m_connection->atom("INCR")) {
@@ -205,13 +224,13 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
         const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()));
         do {
             const bool arrived = mayFit && awaitOwner([this] { return m_request.pieceWaiting; });
-            answer = arrived ? takeAnswer() : std::nullopt;
-            bytes += answer ? answer->bytes : QByteArray();
-        } while (answer && !answer->bytes.isEmpty() && fits(bytes.size()));
+            answer = arrived ? takeAnswer(bytes.size()) : std::nullopt;
+            appendGrowing(bytes, answer ? answer->bytes : QByteArray());
+        } while (answer && !answer->bytes.isEmpty());
     } else if (answer) {
         bytes = answer->bytes;
     }
-    if (m_stop != Stop::none || !fits(bytes.size())) {
+    if (m_stop != Stop::none) {
         useNewRequestor();
         return std::nullopt;
     }

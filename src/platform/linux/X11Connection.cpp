@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -63,21 +64,41 @@ QByteArray X11Connection::nameOf(X11ID atom) const
     return name;
 }
 
-std::optional<X11Property> X11Connection::property(X11ID window, X11ID name) const
+std::optional<X11Property> X11Connection::property(X11ID window, X11ID name, qsizetype largest) const
 {
+    // Counted in 32-bit units of the server's: one past `largest` bytes of 8-bit data, and more than enough of wider.
     constexpr long everything = std::numeric_limits<int>::max() / 4;
+    const long length = static_cast<long>(std::min<qsizetype>(everything, largest / 4 + 1));
     X11Property found;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(m_display, window, name, 0, everything, False, AnyPropertyType, &found.type,
+    const int status = XGetWindowProperty(m_display, window, name, 0, length, False, AnyPropertyType, &found.type,
                                           &found.unitBits, &count, &remaining, &data);
     const auto release = qScopeGuard([data] { XFree(data); });
     if (status != Success || found.type == None)
         return std::nullopt;
     const qsizetype size = static_cast<qsizetype>(count) * X11Property::bytesPerUnit(found.unitBits);
+    if (size > largest || (remaining > 0 && length < everything))
+        return std::nullopt;
     found.bytes = QByteArray(reinterpret_cast<const char*>(data), size);
     return found;
+}
+
+qsizetype X11Connection::propertySize(X11ID window, X11ID name) const
+{
+    X11ID type = None;
+    int unitBits = 8;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(m_display, window, name, 0, 0, False, AnyPropertyType, &type, &unitBits,
+                                          &count, &remaining, &data);
+    XFree(data);
+    if (status != Success || type == None)
+        return 0;
+    const auto units = static_cast<qsizetype>(remaining) / (unitBits / 8);
+    return units * X11Property::bytesPerUnit(unitBits);
 }
 
 std::vector<X11ID> X11Connection::identifiers(X11ID window, const QByteArray& propertyName)

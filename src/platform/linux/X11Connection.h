@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,7 +42,12 @@ public:
     X11ID atom(const QByteArray& name);
     QByteArray nameOf(X11ID atom) const;
 
-    std::optional<X11Property> property(X11ID window, X11ID name) const;
+    /// Nothing when it is missing, or holds more than `largest` bytes as they are laid out here, which are then not
+    /// read: another program can make a property as large as the server will hold.
+    std::optional<X11Property> property(X11ID window, X11ID name,
+                                        qsizetype largest = std::numeric_limits<qsizetype>::max()) const;
+    /// The bytes that `property` would give, without reading them; 0 when it is missing.
+    qsizetype propertySize(X11ID window, X11ID name) const;
     std::vector<X11ID> identifiers(X11ID window, const QByteArray& propertyName);
     /// As the server knows it, which unlike a window's own claim is also right for a program in a sandbox.
     ProcessID processOf(X11ID window) const;

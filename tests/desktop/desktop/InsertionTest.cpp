@@ -248,21 +248,31 @@ TEST_F(Insertion, AnEndlessTransferHoldsNeitherThisPasteNorTheNext)
     EXPECT_EQ(readEveryFormatFromOutside(), content);
 }
 
-TEST_F(Insertion, AHugeTransferIsNotSavedWholeNorHeldInMemory)
+TEST_F(Insertion, AHugeAnswerIsNotSavedWholeNorHeldInMemory)
 {
-    const ClipboardOwner owner({{"UTF8_STRING", "plain"}, {"image/png", "picture"}}, "--huge=image/png");
-    owner.misbehave();
     // As the program has it.
     returnLargeBlocksAtOnce();
-    const double before = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
-    double most = before;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout,
-                     [&] { most = std::max(most, anonymousSetSize(QCoreApplication::applicationPid()).value_or(0)); });
-    sampler.start(20ms);
-    EXPECT_FALSE(resultOf<SavedClipboard>([&](auto done) { platform.clipboard.save(done); }).whole);
-    // The owner offers 1 GiB, as fast as it is taken. While a transfer grows, it may take up twice its size.
-    EXPECT_LT(most - before, 600) << most - before << " MiB";
+    // In pieces, 1 GiB as fast as it is taken; or 264 MiB in one property, made on the server meanwhile and given at
+    // once.
+    for (const char* habit : {"--huge=image/png", "--bloated=image/png"}) {
+        SCOPED_TRACE(habit);
+        const std::map<QString, QByteArray> content{{"UTF8_STRING", "plain"}, {"image/png", "picture"}};
+        const ClipboardOwner owner(content, habit);
+        EXPECT_EQ(resultOf<SavedClipboard>([&](auto done) { platform.clipboard.save(done); }).items.size(), 2);
+        owner.misbehave();
+        QTest::qWait(6000);
+
+        const double before = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+        double most = before;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            most = std::max(most, anonymousSetSize(QCoreApplication::applicationPid()).value_or(0));
+        });
+        sampler.start(20ms);
+        EXPECT_FALSE(resultOf<SavedClipboard>([&](auto done) { platform.clipboard.save(done); }).whole);
+        // Up to the bound of 256 MiB, and not twice that for a moment.
+        EXPECT_LT(most - before, 320) << most - before << " MiB";
+    }
 }
 
 TEST_F(Insertion, ContentThatCannotBeKeptIsNotTakenAway)

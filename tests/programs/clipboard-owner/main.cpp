@@ -2,7 +2,9 @@
 // [--HABIT=FORMAT] FORMAT=FILE... It says "owner" once the clipboard is its own. From a SIGUSR1 to a SIGUSR2 it has
 // the habit when that format is asked for: stop-before (stops before it answers), stop-during (stops part-way through
 // the answer), quit-after (quits once it has answered), refuse, endless (hands it over in pieces, one every 2.5 s,
-// without end) or huge (hands over 1 GiB of it, as fast as it is taken). With --slow=MILLISECONDS it answers every
+// without end), huge (hands over 1 GiB of it, as fast as it is taken) or bloated (answers at once with 264 MiB of it
+// in one property, which no transfer in pieces bounds: from the SIGUSR1 it makes that on the window of the last to
+// ask for the format, and moves it into the answer once it is made). With --slow=MILLISECONDS it answers every
 // format that late, and with --drawable=FORMAT it offers PIXMAP or BITMAP from the start: a drawable that only it keeps
 // alive (with --drawable= it offers no content at all). With --refuse-all= it refuses everything, its list of formats
 // included.
@@ -13,11 +15,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -94,12 +98,16 @@ public:
                 handle(event);
             }
             sendDuePieces();
+            if (m_habit.name == "bloated" && misbehaving && m_lastAsker != None && !m_bloating.joinable())
+                m_bloating = std::thread([this, requestor = m_lastAsker] { bloat(requestor); });
         }
     }
 
 private:
     static constexpr qint64 pieceSize = 256 * 1024;
     static constexpr qint64 hugeSize = qint64{1} << 30;
+    static constexpr qint64 bloatedSize = qint64{264} << 20;
+    static constexpr qint64 bloatPieceSize = qint64{15} << 20;
 
     struct Transfer {
         Window requestor;
@@ -132,6 +140,25 @@ private:
                             .time = request.time};
         XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
         XFlush(m_display);
+        if (format == m_habit.format)
+            m_lastAsker = request.requestor;
+    }
+
+    /// On a connection of its own, so that the owner answers meanwhile. Appended a request at a time: the server takes
+    /// no larger one.
+    void bloat(Window requestor)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        const QByteArray content = m_formats[m_habit.format.toLatin1()] + "~";
+        const QByteArray piece = content.repeated(bloatPieceSize / content.size() + 1).left(bloatPieceSize);
+        for (qint64 written = 0; written < bloatedSize; written += piece.size()) {
+            XChangeProperty(display, requestor, XInternAtom(display, "_BLOATED", False), XA_STRING, 8,
+                            written == 0 ? PropModeReplace : PropModeAppend,
+                            reinterpret_cast<const unsigned char*>(piece.constData()), static_cast<int>(piece.size()));
+        }
+        XSync(display, False);
+        XCloseDisplay(display);
+        m_bloated = requestor;
     }
 
     bool deliver(const QByteArray& format, Window requestor, Atom property)
@@ -161,6 +188,13 @@ private:
         const auto found = m_formats.find(format);
         if (found == m_formats.end())
             return false;
+        if (m_habit.name == "bloated" && format == m_habit.format && m_bloated == requestor && misbehaving) {
+            // Swapped in at once, however long it took to make.
+            XChangeProperty(m_display, requestor, property, XA_STRING, 8, PropModeReplace, nullptr, 0);
+            Atom both[] = {atom("_BLOATED"), property};
+            XRotateWindowProperties(m_display, requestor, both, 2, 1);
+            return true;
+        }
         if (misbehaving && format == m_habit.format && (m_habit.name == "endless" || m_habit.name == "huge")) {
             // The announced size is only a lower bound, and that is all that it is here.
             XSelectInput(m_display, requestor, PropertyChangeMask);
@@ -217,6 +251,9 @@ private:
     Display* m_display;
     Window m_window = None;
     Pixmap m_drawable = None;
+    Window m_lastAsker = None;
+    std::thread m_bloating;
+    std::atomic<Window> m_bloated = None; ///< Where the bloated answer waits, once it is made.
     QByteArray m_piece;
     std::vector<Transfer> m_transfers;
 };
@@ -239,7 +276,8 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    if (habit.name == "endless" || habit.name == "huge" || habit.name == "drawable" || habit.name == "refuse-all")
+    if (habit.name == "endless" || habit.name == "huge" || habit.name == "bloated" || habit.name == "drawable"
+        || habit.name == "refuse-all")
         return RawOwner(habit, formats).run();
 
     const QGuiApplication application(argc, argv);
