@@ -39,8 +39,9 @@ public:
     /// program sends, nine minutes as WAV, may take a minute, twice as long as the program itself waits for it.
     static constexpr qint64 slowestBodyRate = qint64{256} << 10;
 
-    /// Past the connection limit, the connection that has waited longest on its head makes room for a new one; when
-    /// none is waiting on its head, the new one is closed at once. A request with a body must pass `admitsBody`.
+    /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
+    /// one that has waited longest on its head; when there is neither, the new one is closed at once. A request with a
+    /// body must pass `admitsBody`.
     ScreeningServer(Deadlines deadlines, int connectionLimit, HeadCheck admitsBody);
     ~ScreeningServer() override;
     ScreeningServer(const ScreeningServer&) = delete;
@@ -65,7 +66,10 @@ private:
     struct Load {
         int connections = 0;
         qint64 bodyBytes = 0;
-        /// The connections still sending their heads, the one that has waited longest first.
+        /// The connections that were turned away, kept only so that their clients can read why, and those still
+        /// sending their heads; in each, the one that has waited longest first. Neither holds a request that arrived
+        /// whole, and the first make room before the second.
+        std::list<Ticket*> turnedAway;
         std::list<Ticket*> heads;
     };
 

@@ -358,6 +358,26 @@ TEST(LocalBackend, ServesItsClientsWhileTrickledHeadsTakeEveryPlaceAndComeAgainW
         200);
 }
 
+TEST(LocalBackend, ServesItsClientsWhileTurnedAwayClientsTakeEveryPlaceAndComeAgainWhenCutOff)
+{
+    openAsManyFilesAsAllowed();
+    // Room for some 140 connections at once.
+    LocalBackend backend({}, 200);
+    // Each is turned away at once and kept for a while to read why, and holds on; twice as many as there is room for.
+    constexpr int turnedAway = 300;
+    const TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), turnedAway, 1s,
+                               "nonsense\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return heads.reconnections() > turnedAway; }, 30s));
+
+    Client client(backend);
+    const json::Value session = client.signUp("ann@example.com");
+    EXPECT_TRUE(session.contains("access_token")) << session.dump();
+    QElapsedTimer calling;
+    calling.start();
+    while (calling.elapsed() < 3000)
+        ASSERT_EQ(client.call("GET", "/health").status, 200);
+}
+
 TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 {
     // Long enough that none is closed while the time is measured, after the first have been let in.
