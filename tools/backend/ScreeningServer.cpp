@@ -44,6 +44,13 @@ Checked<qint64> screened(const QString& head)
     return body;
 }
 
+/// Whether a body takes room from the bodies in all. One no larger than a head is bounded with its connection, so
+/// that sign-in and refresh pass while large bodies take all the room.
+bool isCounted(qint64 body)
+{
+    return body > largestHead;
+}
+
 /// A sound head as the services see a request, without its body.
 Request requestOf(const QString& head)
 {
@@ -324,7 +331,7 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
             body = std::unexpected(admitted.error());
     }
     // Only what has been received counts: what is announced costs nothing until it arrives.
-    if (body && m_load->bodyBytes + *body > largestBodiesInAll)
+    if (body && isCounted(*body) && m_load->bodyBytes + *body > largestBodiesInAll)
         body = std::unexpected(tooMuch());
     if (!body) {
         ticket.refuse(body.error());
@@ -346,7 +353,7 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
 void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength)
 {
     const qint64 arrived = socket.bytesAvailable();
-    const bool isWithinBudget = ticket.received(arrived - headBytes);
+    const bool isWithinBudget = !isCounted(requestLength - headBytes) || ticket.received(arrived - headBytes);
     if (isWithinBudget && arrived < requestLength)
         return;
     stopReading(socket);

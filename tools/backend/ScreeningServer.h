@@ -33,11 +33,14 @@ class ScreeningServer final : public QTcpServer {
 public:
     static constexpr qint64 largestBody = qint64{32} << 20;
     /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
-    /// to come again later. Receiving one takes about two and a half times its size.
+    /// to come again later. Receiving one takes about two and a half times its size. A body no larger than a head is
+    /// bounded with its connection, as a head is, and never waits for the room that large ones take.
     static constexpr qint64 largestBodiesInAll = 2 * largestBody;
-    /// A body has the body deadline and then a second for each of these bytes: the longest recording that the
-    /// program sends, nine minutes as WAV, may take a minute, twice as long as the program itself waits for it.
-    static constexpr qint64 slowestBodyRate = qint64{256} << 10;
+    /// A body has the body deadline and then a second for each of these bytes. The longest recording that the
+    /// program sends, nine minutes as WAV, may take 13 s, less than the program itself waits for it; on loopback it
+    /// takes a fraction of a second. A client that sends most of the largest body at once and trickles the rest keeps
+    /// its room for 21 s at the most.
+    static constexpr qint64 slowestBodyRate = qint64{2} << 20;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
     /// one that has waited longest on its head; when there is neither, the new one is closed at once. A request with a

@@ -445,15 +445,17 @@ TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWhole
     // Two of the largest bodies there are would take up all the room, if they were counted before they arrive.
     const auto keyed = silentClients(backend, 2, largest + key + "\r\n");
     const auto keyless = silentClients(backend, 2, largest + "\r\n");
-    const auto small = silentClients(
-        backend, 1, "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n" + key + "\r\n");
+    // Four seconds in all: the body deadline, and as long again for 4 MiB at the least rate.
+    const auto slow = silentClients(backend, 1,
+                                    "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                        + QByteArray::number(4 << 20) + "\r\n" + key + "\r\n");
     Client client(backend);
     json::Value session = client.signUp("ann@example.com");
 
     // A byte each half second, however long the calls take, never leaves the bodies silent for as long as the deadline.
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] {
-        for (const auto* clients : {&keyed, &keyless, &small}) {
+        for (const auto* clients : {&keyed, &keyless, &slow}) {
             for (const auto& trickler : *clients) {
                 if (trickler->state() == QTcpSocket::ConnectedState)
                     trickler->write("x");
@@ -481,7 +483,37 @@ TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWhole
     for (const auto& trickler : keyless)
         EXPECT_THAT(trickler->readAll().toStdString(), HasSubstr(" 401 "));
     // However often it gains a byte, a body has as long as its length allows, and no longer.
-    EXPECT_TRUE(allClosed(small));
+    EXPECT_TRUE(allClosed(slow));
+}
+
+TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
+{
+    // Longer than the calls take, so that the bodies are held all the while.
+    LocalBackend backend({"--body-deadline", "10"});
+    const QByteArray head = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(32 << 20) + "\r\n\r\n";
+    Client client(backend);
+    json::Value session = client.signUp("ann@example.com");
+    // Two of the largest bodies, sent at once but for their last bytes.
+    const auto held = silentClients(backend, 2, head + QByteArray((32 << 20) - 1, 'x'));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(held, [](const auto& holder) { return holder->bytesToWrite() == 0; }); }));
+
+    const auto another = silentClients(backend, 1, head);
+    ASSERT_TRUE(waitUntil([&] { return another[0]->canReadLine(); }));
+    EXPECT_THAT(another[0]->readLine().toStdString(), HasSubstr(" 503 "));
+    // Their bodies are small.
+    for (int call = 0; call < 2; ++call) {
+        const Client::Answer refreshed = client.refresh(session);
+        ASSERT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+        session = refreshed.body;
+        EXPECT_EQ(client
+                      .call("POST", "/auth/v1/token?grant_type=password",
+                            R"({"email":"ann@example.com","password":"hunter22"})")
+                      .status,
+                  200);
+    }
+    EXPECT_TRUE(std::ranges::none_of(held, [](const auto& holder) { return holder->bytesAvailable() > 0; }));
 }
 
 TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
