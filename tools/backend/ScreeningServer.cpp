@@ -38,7 +38,7 @@ Checked<qint64> screened(const QString& head)
         if (!isNumber || bytes < 0)
             return std::unexpected(badRequest("Malformed length."));
         if (bytes > ScreeningServer::largestBody)
-            return std::unexpected(refusal(413, "payload_too_large", "The request is too large."));
+            return std::unexpected(tooLarge());
         body = std::max(body, bytes);
     }
     return body;
@@ -327,7 +327,7 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
         ? std::unexpected(refusal(431, "headers_too_large", "The request's headers are too large."))
         : screened(head);
     if (body && *body > 0 && m_admitsBody) {
-        if (const Checked<void> admitted = m_admitsBody(requestOf(head)); !admitted)
+        if (const Checked<void> admitted = m_admitsBody(requestOf(head), *body); !admitted)
             body = std::unexpected(admitted.error());
     }
     // Only what has been received counts: what is announced costs nothing until it arrives.

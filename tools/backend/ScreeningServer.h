@@ -24,8 +24,8 @@ struct Deadlines {
     bool operator==(const Deadlines&) const = default;
 };
 
-/// Refuses a request from its head alone, before its body is read; the request has no body yet.
-using HeadCheck = std::function<Checked<void>(const Request&)>;
+/// Refuses a request from its head alone, before its body of this length is read; the request has no body yet.
+using HeadCheck = std::function<Checked<void>(const Request&, qint64 bodyLength)>;
 
 /// Passes a connection on once the whole of its request has arrived and its head is known to be sound, and bounds
 /// what clients can hold: the connections open at once, the time they may take, and the bodies being received in all.

@@ -269,6 +269,10 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
     const std::pair<QByteArray, const char*> heads[] = {
         {"nonsense\r\n\r\n", " 400 "},
         {"GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(40 << 10, 'x') + "\r\n\r\n", " 431 "},
+        // Before a byte of the body has come.
+        {"POST /rest/v1/dictation_history HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + client.headers["apikey"]
+             + "\r\nContent-Length: " + QByteArray::number(LocalBackend::largestUpsert + 1) + "\r\n\r\n",
+         " 413 "},
     };
     for (const auto& [head, status] : heads) {
         QTcpSocket socket;
