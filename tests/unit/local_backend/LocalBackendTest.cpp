@@ -440,6 +440,41 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
+TEST(LocalBackend, ReadsARecordingOfMillionsOfTinyPacketsInLittleMemory)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    const auto page = [](const QByteArray& packets, quint8 length) {
+        const QByteArray fields(22, '\0');
+        return "OggS" + fields + static_cast<char>(packets.size() / length)
+            + QByteArray(packets.size() / length, static_cast<char>(length)) + packets;
+    };
+    QByteArray ogg = page("OpusHead\1\1" + QByteArray(9, '\0'), 19) + page("OpusTags" + QByteArray(8, '\0'), 16);
+    // Each page holds 255 packets of one byte, each twenty milliseconds of silence when decoded.
+    const QByteArray tiny = page(QByteArray(255, '\x08'), 1);
+    while (ogg.size() + tiny.size() < (16 << 20))
+        ogg += tiny;
+    Client client(backend);
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const QByteArray form = "--B\r\nContent-Disposition: form-data; name=\"audio\"\r\nContent-Type: audio/ogg\r\n\r\n"
+        + ogg + "\r\n--B--\r\n";
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+
+    std::optional<Client::Answer> answer;
+    const Cancellable upload =
+        client.send("POST", "/functions/v1/recognize-speech", form, [&](const Client::Answer& got) { answer = got; });
+    qint64 mostResident = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            return answer.has_value();
+        },
+        2min));
+    EXPECT_EQ(answer->body["error"], "audio_too_long");
+    // Receiving and reading the form take several times its size; all of its packets at once, forty times.
+    EXPECT_LT(mostResident - atStart, 300);
+}
+
 TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWholeDeadline)
 {
     LocalBackend backend({"--body-deadline", "2"});
