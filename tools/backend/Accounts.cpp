@@ -150,9 +150,12 @@ Response Accounts::signUp(const json::Value& body)
 
     const QString userID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray salt = randomToken().toLatin1();
-    m_tables.createProfile(userID);
-    m_database.run("INSERT INTO users VALUES (?, ?, ?, ?)", {userID, email, salt, passwordHash(password, salt)});
-    return openSession(userID);
+    const QByteArray hash = passwordHash(password, salt);
+    return inOneWrite([&] {
+        m_tables.createProfile(userID);
+        m_database.run("INSERT INTO users VALUES (?, ?, ?, ?)", {userID, email, salt, hash});
+        return openSession(userID);
+    });
 }
 
 Response Accounts::signIn(const json::Value& body)
@@ -161,12 +164,16 @@ Response Accounts::signIn(const json::Value& body)
     if (users.empty()
         || !isSameSecret(passwordHash(textOf(body, "password"), users[0][1].toByteArray()), users[0][2].toByteArray()))
         return authError(400, "invalid_credentials", "Invalid login credentials");
-    return openSession(users[0][0].toString());
+    return inOneWrite([&] { return openSession(users[0][0].toString()); });
 }
 
 Response Accounts::refresh(const json::Value& body)
 {
-    const QString token = textOf(body, "refresh_token");
+    return inOneWrite([&] { return refreshWith(textOf(body, "refresh_token")); });
+}
+
+Response Accounts::refreshWith(const QString& token)
+{
     const double now = m_clock.now().unixTime().count();
     const auto found = m_database.run("SELECT user_id, family, successor, reusable_until FROM tokens"
                                       " WHERE digest = ? AND kind = 'refresh' AND expires_at > ?",
@@ -191,6 +198,13 @@ Response Accounts::refresh(const json::Value& body)
     }
     m_database.run("DELETE FROM tokens WHERE family = ?", {family});
     return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+}
+
+Response Accounts::inOneWrite(const std::function<Response()>& write)
+{
+    Response answer;
+    m_database.inTransaction([&] { answer = write(); });
+    return answer;
 }
 
 Response Accounts::openSession(const QString& userID)

@@ -38,6 +38,10 @@ private:
     Response signUp(const json::Value& body);
     Response signIn(const json::Value& body);
     Response refresh(const json::Value& body);
+    Response refreshWith(const QString& token);
+    /// Takes the write lock once for all that the answer writes, rather than once for each row: under load each
+    /// waits for the writer ahead of it. A failure leaves nothing half written.
+    Response inOneWrite(const std::function<Response()>& write);
     /// A session is one family of tokens, each refresh token made from the one before it.
     Response openSession(const QString& userID, const QString& family, const QString& refreshToken);
     Response openSession(const QString& userID);

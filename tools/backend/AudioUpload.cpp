@@ -67,31 +67,32 @@ std::optional<Pcm> decodeWav(QByteArrayView file)
     return std::nullopt;
 }
 
-std::optional<QByteArrayList> oggPackets(QByteArrayView file)
+/// Hands each packet to `visit` as its page is read, until `visit` asks to stop: a file of a few MiB can hold
+/// millions of tiny packets, and all of them at once would take a hundred times its size. False when it is malformed.
+bool forEachOggPacket(QByteArrayView file, const std::function<bool(const QByteArray&)>& visit)
 {
     constexpr qsizetype pageHeaderSize = 27;
     constexpr quint8 continuedSegment = 255;
-    QByteArrayList packets;
     QByteArray packet;
     while (!file.isEmpty()) {
         if (file.size() < pageHeaderSize || !file.startsWith("OggS"))
-            return std::nullopt;
+            return false;
         const qsizetype segmentCount = static_cast<quint8>(file[pageHeaderSize - 1]);
         if (file.size() < pageHeaderSize + segmentCount)
-            return std::nullopt;
+            return false;
         const QByteArrayView lengths = file.sliced(pageHeaderSize, segmentCount);
         file = file.sliced(pageHeaderSize + segmentCount);
         for (const char lengthByte : lengths) {
             const auto length = static_cast<quint8>(lengthByte);
             if (file.size() < length)
-                return std::nullopt;
+                return false;
             packet.append(file.first(length));
             file = file.sliced(length);
-            if (length != continuedSegment && !packet.isEmpty())
-                packets.append(std::exchange(packet, {}));
+            if (length != continuedSegment && !packet.isEmpty() && !visit(std::exchange(packet, {})))
+                return true;
         }
     }
-    return packets;
+    return true;
 }
 
 /// Stops soon after the longest recording, because a small file can hold hours.
@@ -99,22 +100,26 @@ std::optional<Pcm> decodeOggOpus(QByteArrayView file)
 {
     constexpr qsizetype headerPackets = 2;
     constexpr int longestPacketSamples = sampleRate * 120 / 1000;
-    const std::optional<QByteArrayList> packets = oggPackets(file);
-    if (!packets || packets->size() < headerPackets || !packets->front().startsWith("OpusHead"))
-        return std::nullopt;
-
     const std::unique_ptr<OpusDecoder, decltype(&opus_decoder_destroy)> decoder(
         opus_decoder_create(sampleRate, 1, nullptr), &opus_decoder_destroy);
     Pcm samples;
     std::array<qint16, longestPacketSamples> decoded{};
-    for (qsizetype index = headerPackets; index < packets->size() && samples.size() <= mostSamples; ++index) {
-        const QByteArray& packet = packets->at(index);
+    qsizetype index = 0;
+    bool isDecodable = true;
+    const bool isWellFormed = forEachOggPacket(file, [&](const QByteArray& packet) {
+        if (index++ < headerPackets) {
+            isDecodable = index > 1 || packet.startsWith("OpusHead");
+            return isDecodable;
+        }
         const int count = opus_decode(decoder.get(), reinterpret_cast<const unsigned char*>(packet.constData()),
                                       static_cast<opus_int32>(packet.size()), decoded.data(), longestPacketSamples, 0);
-        if (count < 0)
-            return std::nullopt;
-        samples.insert(samples.end(), decoded.begin(), decoded.begin() + count);
-    }
+        isDecodable = count >= 0;
+        if (isDecodable)
+            samples.insert(samples.end(), decoded.begin(), decoded.begin() + count);
+        return isDecodable && samples.size() <= mostSamples;
+    });
+    if (!isWellFormed || !isDecodable || index < headerPackets)
+        return std::nullopt;
     return samples;
 }
 

@@ -66,8 +66,7 @@ Backend::Backend(const Options& options)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
-    // Every path that takes a body wants the key, so a client without it sends none.
-    , m_server(options.deadlines, [this](const Request& head) { return m_accounts.admit(head); })
+    , m_server(options.deadlines, [this](const Request& head, qint64 length) { return admitBody(head, length); })
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {
         try {
@@ -84,6 +83,17 @@ Backend::Backend(const Options& options)
             SpeechStream::refuse(socket, error.what());
         }
     };
+}
+
+Checked<void> Backend::admitBody(const Request& head, qint64 length) const
+{
+    // Every path that takes a body wants the key, so a client without it sends none.
+    if (const Checked<void> admitted = m_accounts.admit(head); !admitted)
+        return admitted;
+    // Otherwise the whole of it would be received only to be refused.
+    if (head.method == "POST" && below("/rest/v1/", head.path) && length > Tables::largestUpsert)
+        return std::unexpected(tooLarge());
+    return {};
 }
 
 void Backend::route(const Request& request, const Reply& reply)

@@ -19,6 +19,8 @@ public:
     std::expected<quint16, QString> listen(quint16 port) { return m_server.start(port); }
 
 private:
+    /// Before the body is read.
+    Checked<void> admitBody(const Request& head, qint64 length) const;
     void route(const Request& request, const Reply& reply);
     void serveTable(const QString& table, const Request& request, const Reply& reply);
     void openStream(const Request& request, QWebSocket& socket);

@@ -53,6 +53,11 @@ inline Response badRequest(const QString& message)
     return refusal(400, "bad_request", message);
 }
 
+inline Response tooLarge()
+{
+    return refusal(413, "payload_too_large", "The request is too large.");
+}
+
 inline Response databaseFailure()
 {
     return refusal(500, "internal_error", "The backend could not use its database.");

@@ -63,7 +63,7 @@ Options Options::parse(const QStringList& arguments)
         {"head-deadline", "Seconds a client has to send the whole head of its request.", "N", "5"},
         {"body-deadline",
          "Seconds a client may stay silent while it sends the body of its request, or leave its answer unread; the "
-         "whole body has as long again and a second for every 256 KiB.",
+         "whole body has as long again and a second for every 2 MiB.",
          "N", "5"},
         {"stream-deadline", "Seconds a stream may pass nothing either way before it is closed.", "N", "30"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},

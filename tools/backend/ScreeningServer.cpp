@@ -16,6 +16,7 @@ constexpr qint64 largestHead = qint64{32} << 10;
 constexpr int waitingConnections = 1024;
 const char* const deadlineName = "deadline";
 const char* const wholeBodyDeadlineName = "whole body";
+const char* const ticketName = "ticket";
 
 /// The length of the body that a sound head announces.
 Checked<qint64> screened(const QString& head)
@@ -37,10 +38,17 @@ Checked<qint64> screened(const QString& head)
         if (!isNumber || bytes < 0)
             return std::unexpected(badRequest("Malformed length."));
         if (bytes > ScreeningServer::largestBody)
-            return std::unexpected(refusal(413, "payload_too_large", "The request is too large."));
+            return std::unexpected(tooLarge());
         body = std::max(body, bytes);
     }
     return body;
+}
+
+/// Whether a body takes room from the bodies in all. One no larger than a head is bounded with its connection, so
+/// that sign-in and refresh pass while large bodies take all the room.
+bool isCounted(qint64 body)
+{
+    return body > largestHead;
 }
 
 /// A sound head as the services see a request, without its body.
@@ -104,17 +112,18 @@ Response tooMuch()
 
 } // namespace
 
-/// Counts a connection, its place among the heads still arriving, and what it has received of its body, for as long
-/// as it is open, or until it makes room for another.
+/// Counts a connection, its place among those that may make room for another, and what it has received of its body,
+/// for as long as it is open, or until it makes room.
 class ScreeningServer::Ticket final : public QObject {
 public:
     Ticket(QTcpSocket& socket, std::shared_ptr<ScreeningServer::Load> load)
         : QObject(&socket)
         , m_socket(socket)
         , m_load(std::move(load))
-        , m_head(m_load->heads.insert(m_load->heads.end(), this))
     {
+        setObjectName(ticketName);
         ++m_load->connections;
+        wait(m_load->heads);
         connect(&socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     }
     Ticket(const Ticket&) = delete;
@@ -122,11 +131,12 @@ public:
 
     ~Ticket() override { release(); }
 
-    void headArrived()
+    static Ticket* of(QTcpSocket& socket)
     {
-        if (m_head)
-            m_load->heads.erase(*std::exchange(m_head, std::nullopt));
+        return static_cast<Ticket*>(socket.findChild<QObject*>(ticketName, Qt::FindDirectChildrenOnly));
     }
+
+    void headArrived() { leave(); }
 
     /// False once the bodies received in all have gone past their bound.
     bool received(qint64 body)
@@ -137,33 +147,53 @@ public:
 
     void refuse(const Response& objection)
     {
-        headArrived();
         received(0);
+        wait(m_load->turnedAway);
         turnAway(m_socket, objection);
     }
 
     /// Gives up the connection's place at once: its file is closed with it.
     void makeRoom()
     {
+        // A client that was turned away has been told why already.
+        const bool isTurnedAway = m_queue == &m_load->turnedAway;
         release();
-        write(m_socket, tooLate());
+        if (!isTurnedAway)
+            write(m_socket, tooLate());
         m_socket.flush();
         m_socket.abort();
     }
 
 private:
+    /// Takes the last place among these, and leaves any other.
+    void wait(std::list<Ticket*>& queue)
+    {
+        if (m_released)
+            return;
+        leave();
+        m_queue = &queue;
+        m_place = queue.insert(queue.end(), this);
+    }
+
+    void leave()
+    {
+        if (m_queue)
+            std::exchange(m_queue, nullptr)->erase(m_place);
+    }
+
     void release()
     {
         if (std::exchange(m_released, true))
             return;
-        headArrived();
+        leave();
         received(0);
         --m_load->connections;
     }
 
     QTcpSocket& m_socket;
     std::shared_ptr<ScreeningServer::Load> m_load;
-    std::optional<std::list<Ticket*>::iterator> m_head;
+    std::list<Ticket*>* m_queue = nullptr;
+    std::list<Ticket*>::iterator m_place;
     qint64 m_body = 0;
     bool m_released = false;
 };
@@ -237,7 +267,10 @@ void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
     // A client that sent more than its request would be reset as the connection closes, and lose the answer unread.
     if (socket.bytesAvailable() > 0) {
         disarm(socket);
-        turnAway(socket, response);
+        if (Ticket* ticket = Ticket::of(socket))
+            ticket->refuse(response);
+        else
+            turnAway(socket, response);
         return;
     }
     write(socket, response);
@@ -251,9 +284,16 @@ void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
 
 void ScreeningServer::admit(int descriptor)
 {
-    // Clients that trickle their heads, and come again when they are cut off, would otherwise keep every place taken.
-    if (m_load->connections >= m_connectionLimit && !m_load->heads.empty())
-        m_load->heads.front()->makeRoom();
+    // Clients that trickle their heads, or that are turned away and hold on, and come again when they are cut off,
+    // would otherwise keep every place taken.
+    if (m_load->connections >= m_connectionLimit) {
+        for (std::list<Ticket*>* waiting : {&m_load->turnedAway, &m_load->heads}) {
+            if (!waiting->empty()) {
+                waiting->front()->makeRoom();
+                break;
+            }
+        }
+    }
     if (m_load->connections >= m_connectionLimit) {
         ::close(descriptor);
         return;
@@ -287,11 +327,11 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
         ? std::unexpected(refusal(431, "headers_too_large", "The request's headers are too large."))
         : screened(head);
     if (body && *body > 0 && m_admitsBody) {
-        if (const Checked<void> admitted = m_admitsBody(requestOf(head)); !admitted)
+        if (const Checked<void> admitted = m_admitsBody(requestOf(head), *body); !admitted)
             body = std::unexpected(admitted.error());
     }
     // Only what has been received counts: what is announced costs nothing until it arrives.
-    if (body && m_load->bodyBytes + *body > largestBodiesInAll)
+    if (body && isCounted(*body) && m_load->bodyBytes + *body > largestBodiesInAll)
         body = std::unexpected(tooMuch());
     if (!body) {
         ticket.refuse(body.error());
@@ -313,7 +353,7 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
 void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength)
 {
     const qint64 arrived = socket.bytesAvailable();
-    const bool isWithinBudget = ticket.received(arrived - headBytes);
+    const bool isWithinBudget = !isCounted(requestLength - headBytes) || ticket.received(arrived - headBytes);
     if (isWithinBudget && arrived < requestLength)
         return;
     stopReading(socket);

@@ -24,8 +24,8 @@ struct Deadlines {
     bool operator==(const Deadlines&) const = default;
 };
 
-/// Refuses a request from its head alone, before its body is read; the request has no body yet.
-using HeadCheck = std::function<Checked<void>(const Request&)>;
+/// Refuses a request from its head alone, before its body of this length is read; the request has no body yet.
+using HeadCheck = std::function<Checked<void>(const Request&, qint64 bodyLength)>;
 
 /// Passes a connection on once the whole of its request has arrived and its head is known to be sound, and bounds
 /// what clients can hold: the connections open at once, the time they may take, and the bodies being received in all.
@@ -33,14 +33,18 @@ class ScreeningServer final : public QTcpServer {
 public:
     static constexpr qint64 largestBody = qint64{32} << 20;
     /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
-    /// to come again later. Receiving one takes about two and a half times its size.
+    /// to come again later. Receiving one takes about two and a half times its size. A body no larger than a head is
+    /// bounded with its connection, as a head is, and never waits for the room that large ones take.
     static constexpr qint64 largestBodiesInAll = 2 * largestBody;
-    /// A body has the body deadline and then a second for each of these bytes: the longest recording that the
-    /// program sends, nine minutes as WAV, may take a minute, twice as long as the program itself waits for it.
-    static constexpr qint64 slowestBodyRate = qint64{256} << 10;
+    /// A body has the body deadline and then a second for each of these bytes. The longest recording that the
+    /// program sends, nine minutes as WAV, may take 13 s, less than the program itself waits for it; on loopback it
+    /// takes a fraction of a second. A client that sends most of the largest body at once and trickles the rest keeps
+    /// its room for 21 s at the most.
+    static constexpr qint64 slowestBodyRate = qint64{2} << 20;
 
-    /// Past the connection limit, the connection that has waited longest on its head makes room for a new one; when
-    /// none is waiting on its head, the new one is closed at once. A request with a body must pass `admitsBody`.
+    /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
+    /// one that has waited longest on its head; when there is neither, the new one is closed at once. A request with a
+    /// body must pass `admitsBody`.
     ScreeningServer(Deadlines deadlines, int connectionLimit, HeadCheck admitsBody);
     ~ScreeningServer() override;
     ScreeningServer(const ScreeningServer&) = delete;
@@ -65,7 +69,10 @@ private:
     struct Load {
         int connections = 0;
         qint64 bodyBytes = 0;
-        /// The connections still sending their heads, the one that has waited longest first.
+        /// The connections that were turned away, kept only so that their clients can read why, and those still
+        /// sending their heads; in each, the one that has waited longest first. Neither holds a request that arrived
+        /// whole, and the first make room before the second.
+        std::list<Ticket*> turnedAway;
         std::list<Ticket*> heads;
     };
 

@@ -113,7 +113,7 @@ Response Tables::select(const Scope& scope, const QUrlQuery& query)
 Response Tables::upsert(const Scope& scope, const Request& request)
 {
     if (request.body.size() > largestUpsert)
-        return refusal(413, "payload_too_large", "The request is too large.");
+        return tooLarge();
     const json::Value body = request.jsonBody();
     const json::Value rows = body.is_array() ? body : json::Value::array({body});
     const bool merges = request.header("prefer").contains("resolution=merge-duplicates");

@@ -11,7 +11,8 @@ namespace tavelin::server {
 /// Serves one request per connection: Qt's server can neither limit a request nor keep pipelined ones apart.
 class WebServer final : public QAbstractHttpServer {
 public:
-    /// Thousands of clients at once, each holding a head of at most 32 KiB, stay within a few hundred MiB.
+    /// Thousands of clients at once, each holding a head and a small body of at most 32 KiB each, stay within a few
+    /// hundred MiB.
     static constexpr int mostConnections = 4096;
 
     /// A request with a body must pass `admitsBody` before the body is read.

@@ -4,11 +4,24 @@
 #include "base/Regex.h"
 #include "support/common/Testing.h"
 
+#include <sys/resource.h>
+
 namespace tavelin::test {
 
 LocalBackend::LocalBackend(QStringList options)
     : m_options(std::move(options))
 {
+    restart();
+}
+
+LocalBackend::LocalBackend(QStringList options, int fileLimit)
+    : m_options(std::move(options))
+{
+    // Both limits, since the backend raises its own to the hard one.
+    m_process.setChildProcessModifier([fileLimit] {
+        const rlimit files{static_cast<rlim_t>(fileLimit), static_cast<rlim_t>(fileLimit)};
+        setrlimit(RLIMIT_NOFILE, &files);
+    });
     restart();
 }
 

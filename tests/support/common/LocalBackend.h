@@ -19,6 +19,8 @@ public:
 
     /// Returns once it is listening. The options are those of `tavelin-backend --help`.
     explicit LocalBackend(QStringList options = {});
+    /// With no more files open at once than this, and so fewer connections.
+    LocalBackend(QStringList options, int fileLimit);
     ~LocalBackend();
 
     /// Such as "http://127.0.0.1:40123".

@@ -19,8 +19,9 @@ void openAsManyFilesAsAllowed()
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
 }
 
-TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat)
+TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening)
     : m_port(port)
+    , m_opening(std::move(opening))
     , m_heads(static_cast<std::size_t>(count))
 {
     for (Head& head : m_heads) {
@@ -62,6 +63,7 @@ void TricklingHeads::connect(Head& head)
 {
     head.sent = 0;
     head.socket->connectToHost(QHostAddress::LocalHost, m_port);
+    head.socket->write(m_opening);
 }
 
 void TricklingHeads::beat()

@@ -16,8 +16,9 @@ void openAsManyFilesAsAllowed();
 
 class TricklingHeads {
 public:
-    /// Each connection to the loopback port gains a byte at every beat, for as long as this lives.
-    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat);
+    /// Each connection to the loopback port gains a byte at every beat, for as long as this lives. It sends `opening`
+    /// whole as soon as it connects, before the rest: a head that is refused at once holds a connection too.
+    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening = {});
     TricklingHeads(const TricklingHeads&) = delete;
     TricklingHeads& operator=(const TricklingHeads&) = delete;
     ~TricklingHeads();
@@ -38,6 +39,7 @@ private:
     void beat();
 
     quint16 m_port;
+    QByteArray m_opening;
     std::vector<Head> m_heads;
     QTimer m_beat;
     int m_reconnections = 0;

@@ -269,6 +269,10 @@ TEST(LocalBackend, AnswersBadInputWithAClientErrorAndKeepsServing)
     const std::pair<QByteArray, const char*> heads[] = {
         {"nonsense\r\n\r\n", " 400 "},
         {"GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + QByteArray(40 << 10, 'x') + "\r\n\r\n", " 431 "},
+        // Before a byte of the body has come.
+        {"POST /rest/v1/dictation_history HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + client.headers["apikey"]
+             + "\r\nContent-Length: " + QByteArray::number(LocalBackend::largestUpsert + 1) + "\r\n\r\n",
+         " 413 "},
     };
     for (const auto& [head, status] : heads) {
         QTcpSocket socket;
@@ -358,6 +362,26 @@ TEST(LocalBackend, ServesItsClientsWhileTrickledHeadsTakeEveryPlaceAndComeAgainW
         200);
 }
 
+TEST(LocalBackend, ServesItsClientsWhileTurnedAwayClientsTakeEveryPlaceAndComeAgainWhenCutOff)
+{
+    openAsManyFilesAsAllowed();
+    // Room for some 140 connections at once.
+    LocalBackend backend({}, 200);
+    // Each is turned away at once and kept for a while to read why, and holds on; twice as many as there is room for.
+    constexpr int turnedAway = 300;
+    const TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), turnedAway, 1s,
+                               "nonsense\r\n\r\n");
+    ASSERT_TRUE(waitUntil([&] { return heads.reconnections() > turnedAway; }, 30s));
+
+    Client client(backend);
+    const json::Value session = client.signUp("ann@example.com");
+    EXPECT_TRUE(session.contains("access_token")) << session.dump();
+    QElapsedTimer calling;
+    calling.start();
+    while (calling.elapsed() < 3000)
+        ASSERT_EQ(client.call("GET", "/health").status, 200);
+}
+
 TEST(LocalBackend, WaitsForFilesRatherThanSpinningWhenTheSystemHasNoneLeft)
 {
     // Long enough that none is closed while the time is measured, after the first have been let in.
@@ -416,6 +440,41 @@ TEST(LocalBackend, KeepsItsMemoryBoundedWhateverClientsHoldBack)
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
+TEST(LocalBackend, ReadsARecordingOfMillionsOfTinyPacketsInLittleMemory)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    const auto page = [](const QByteArray& packets, quint8 length) {
+        const QByteArray fields(22, '\0');
+        return "OggS" + fields + static_cast<char>(packets.size() / length)
+            + QByteArray(packets.size() / length, static_cast<char>(length)) + packets;
+    };
+    QByteArray ogg = page("OpusHead\1\1" + QByteArray(9, '\0'), 19) + page("OpusTags" + QByteArray(8, '\0'), 16);
+    // Each page holds 255 packets of one byte, each twenty milliseconds of silence when decoded.
+    const QByteArray tiny = page(QByteArray(255, '\x08'), 1);
+    while (ogg.size() + tiny.size() < (16 << 20))
+        ogg += tiny;
+    Client client(backend);
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const QByteArray form = "--B\r\nContent-Disposition: form-data; name=\"audio\"\r\nContent-Type: audio/ogg\r\n\r\n"
+        + ogg + "\r\n--B--\r\n";
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+
+    std::optional<Client::Answer> answer;
+    const Cancellable upload =
+        client.send("POST", "/functions/v1/recognize-speech", form, [&](const Client::Answer& got) { answer = got; });
+    qint64 mostResident = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            return answer.has_value();
+        },
+        2min));
+    EXPECT_EQ(answer->body["error"], "audio_too_long");
+    // Receiving and reading the form take several times its size; all of its packets at once, forty times.
+    EXPECT_LT(mostResident - atStart, 300);
+}
+
 TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWholeDeadline)
 {
     LocalBackend backend({"--body-deadline", "2"});
@@ -425,15 +484,17 @@ TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWhole
     // Two of the largest bodies there are would take up all the room, if they were counted before they arrive.
     const auto keyed = silentClients(backend, 2, largest + key + "\r\n");
     const auto keyless = silentClients(backend, 2, largest + "\r\n");
-    const auto small = silentClients(
-        backend, 1, "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000\r\n" + key + "\r\n");
+    // Four seconds in all: the body deadline, and as long again for 4 MiB at the least rate.
+    const auto slow = silentClients(backend, 1,
+                                    "POST /auth/v1/signup HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                        + QByteArray::number(4 << 20) + "\r\n" + key + "\r\n");
     Client client(backend);
     json::Value session = client.signUp("ann@example.com");
 
     // A byte each half second, however long the calls take, never leaves the bodies silent for as long as the deadline.
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] {
-        for (const auto* clients : {&keyed, &keyless, &small}) {
+        for (const auto* clients : {&keyed, &keyless, &slow}) {
             for (const auto& trickler : *clients) {
                 if (trickler->state() == QTcpSocket::ConnectedState)
                     trickler->write("x");
@@ -461,7 +522,37 @@ TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWhole
     for (const auto& trickler : keyless)
         EXPECT_THAT(trickler->readAll().toStdString(), HasSubstr(" 401 "));
     // However often it gains a byte, a body has as long as its length allows, and no longer.
-    EXPECT_TRUE(allClosed(small));
+    EXPECT_TRUE(allClosed(slow));
+}
+
+TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
+{
+    // Longer than the calls take, so that the bodies are held all the while.
+    LocalBackend backend({"--body-deadline", "10"});
+    const QByteArray head = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(32 << 20) + "\r\n\r\n";
+    Client client(backend);
+    json::Value session = client.signUp("ann@example.com");
+    // Two of the largest bodies, sent at once but for their last bytes.
+    const auto held = silentClients(backend, 2, head + QByteArray((32 << 20) - 1, 'x'));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(held, [](const auto& holder) { return holder->bytesToWrite() == 0; }); }));
+
+    const auto another = silentClients(backend, 1, head);
+    ASSERT_TRUE(waitUntil([&] { return another[0]->canReadLine(); }));
+    EXPECT_THAT(another[0]->readLine().toStdString(), HasSubstr(" 503 "));
+    // Their bodies are small.
+    for (int call = 0; call < 2; ++call) {
+        const Client::Answer refreshed = client.refresh(session);
+        ASSERT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+        session = refreshed.body;
+        EXPECT_EQ(client
+                      .call("POST", "/auth/v1/token?grant_type=password",
+                            R"({"email":"ann@example.com","password":"hunter22"})")
+                      .status,
+                  200);
+    }
+    EXPECT_TRUE(std::ranges::none_of(held, [](const auto& holder) { return holder->bytesAvailable() > 0; }));
 }
 
 TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
