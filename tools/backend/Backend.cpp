@@ -65,7 +65,7 @@ Backend::Backend(const Options& options)
     , m_usage(m_database, m_accountsWorker, m_scheduler, options.allowances)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
-    , m_functions(*m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
+    , m_functions(m_scheduler, *m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
     , m_server(options.deadlines, [this](const Request& head, qint64 length) { return admitBody(head, length); })
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {

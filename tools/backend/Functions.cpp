@@ -19,8 +19,10 @@ json::Decoded<LLMRequest> processingRequestFrom(json::Value payload)
 
 } // namespace
 
-Functions::Functions(Recognizer& recognizer, LanguageModel& languageModel, UsageLedger& usage, bool acceptsOgg)
-    : m_recognizer(recognizer)
+Functions::Functions(Executor& home, Recognizer& recognizer, LanguageModel& languageModel, UsageLedger& usage,
+                     bool acceptsOgg)
+    : m_home(home)
+    , m_recognizer(recognizer)
     , m_languageModel(languageModel)
     , m_usage(usage)
     , m_acceptsOgg(acceptsOgg)
@@ -37,19 +39,32 @@ void Functions::call(const QString& name, const Caller& caller, const Request& r
     } else if (request.method != "POST") {
         reply(refusal(405, "method_not_allowed", "Use POST."));
     } else if (action == LLMAction::recognizeSpeech || action == LLMAction::recognizeAndProcess) {
-        Checked<AudioUpload> upload = AudioUpload::read(request, m_acceptsOgg);
-        if (!upload)
-            reply(upload.error());
-        else if (action == LLMAction::recognizeSpeech)
-            recognizeSpeech(caller, std::move(*upload), reply);
-        else
-            recognizeAndProcess(caller, std::move(*upload), reply);
+        readUpload(*action, caller, request, reply);
     } else if (const auto body = json::decode<LLMRequest>(request.body); body && body->action == action) {
         process(caller, *body, reply,
                 [reply](const LLMResponse& answer) { reply(jsonResponse(json::toValue(answer))); });
     } else {
         reply(badRequest(body ? "The action does not name this function." : body.error()));
     }
+}
+
+void Functions::readUpload(LLMAction action, const Caller& caller, const Request& request, const Reply& reply)
+{
+    runInBackground(
+        m_decoding, m_home, [request, acceptsOgg = m_acceptsOgg] { return AudioUpload::read(request, acceptsOgg); },
+        m_lifetime.guard([this, action, caller, reply](Checked<AudioUpload> upload) {
+            // This runs from the event loop, long after the request's own handler has returned.
+            try {
+                if (!upload)
+                    reply(upload.error());
+                else if (action == LLMAction::recognizeSpeech)
+                    recognizeSpeech(caller, std::move(*upload), reply);
+                else
+                    recognizeAndProcess(caller, std::move(*upload), reply);
+            } catch (const DatabaseError&) {
+                reply(databaseFailure());
+            }
+        }));
 }
 
 void Functions::recognizeSpeech(const Caller& caller, AudioUpload upload, const Reply& reply)

@@ -14,8 +14,11 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
+#include <opus.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <random>
 
 namespace tavelin::test {
 namespace {
@@ -473,6 +476,62 @@ TEST(LocalBackend, ReadsARecordingOfMillionsOfTinyPacketsInLittleMemory)
     EXPECT_EQ(answer->body["error"], "audio_too_long");
     // Receiving and reading the form take several times its size; all of its packets at once, forty times.
     EXPECT_LT(mostResident - atStart, 300);
+}
+
+TEST(LocalBackend, AnswersWhileALongRecordingIsDecoded)
+{
+    LocalBackend backend;
+    // One packet a page: as a packet longer than a segment is laced, and with no more of the page's fields than the
+    // backend reads.
+    const auto page = [](const QByteArray& packet) {
+        QByteArray lacing(packet.size() / 255, static_cast<char>(255));
+        lacing += static_cast<char>(packet.size() % 255);
+        return "OggS" + QByteArray(22, '\0') + static_cast<char>(lacing.size()) + lacing + packet;
+    };
+    // Noise at the highest bit rate takes the decoder longest; a second of it, over and over, for longer than the
+    // longest recording, so that the answer comes as soon as it has been decoded.
+    int error = 0;
+    const std::unique_ptr<OpusEncoder, decltype(&opus_encoder_destroy)> encoder(
+        opus_encoder_create(16'000, 1, OPUS_APPLICATION_AUDIO, &error), &opus_encoder_destroy);
+    ASSERT_EQ(error, OPUS_OK);
+    opus_encoder_ctl(encoder.get(), OPUS_SET_BITRATE(OPUS_BITRATE_MAX));
+    std::minstd_rand random(1);
+    std::uniform_real_distribution noise(-0.5F, 0.5F);
+    QByteArray second;
+    for (int frame = 0; frame < 50; ++frame) {
+        std::array<float, 320> samples{};
+        std::ranges::generate(samples, [&] { return noise(random); });
+        std::array<unsigned char, 1500> packet{};
+        const int length =
+            opus_encode_float(encoder.get(), samples.data(), samples.size(), packet.data(), packet.size());
+        ASSERT_GT(length, 0);
+        second += page(QByteArray(reinterpret_cast<const char*>(packet.data()), length));
+    }
+    QByteArray ogg = page("OpusHead\1\1" + QByteArray(9, '\0')) + page("OpusTags" + QByteArray(8, '\0'));
+    for (int seconds = 0; seconds <= 900; ++seconds)
+        ogg += second;
+    ASSERT_LT(ogg.size(), 32 << 20);
+
+    Client client(backend);
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const QByteArray form = "--B\r\nContent-Disposition: form-data; name=\"audio\"\r\nContent-Type: audio/ogg\r\n\r\n"
+        + ogg + "\r\n--B--\r\n";
+    std::optional<Client::Answer> answer;
+    const Cancellable upload =
+        client.send("POST", "/functions/v1/recognize-speech", form, [&](const Client::Answer& got) { answer = got; });
+    int checks = 0;
+    qint64 longestCheck = 0;
+    while (!answer) {
+        QElapsedTimer check;
+        check.start();
+        ASSERT_EQ(Client(backend).call("GET", "/health").status, 200);
+        longestCheck = std::max(longestCheck, check.elapsed());
+        ++checks;
+    }
+    EXPECT_EQ(answer->body["error"], "audio_too_long");
+    EXPECT_GT(checks, 1);
+    // Decoding takes seconds here, and longer under a sanitizer; the listening thread must not wait for it.
+    EXPECT_LT(longestCheck, 1000);
 }
 
 TEST(LocalBackend, CountsWhatBodiesBringAndNotWhatTheyAnnounceAndGivesEachAWholeDeadline)

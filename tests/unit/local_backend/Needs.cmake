@@ -1,2 +1,2 @@
 add_dependencies(${target} tavelin-backend)
-target_link_libraries(${target} PRIVATE model)
+target_link_libraries(${target} PRIVATE model PkgConfig::opus)
