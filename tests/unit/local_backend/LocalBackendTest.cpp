@@ -836,6 +836,20 @@ TEST(LocalBackend, GivesARetriedRefreshTheSameSessionAndEndsTheSessionOfAReusedT
     EXPECT_EQ(client.call("GET", table).status, 200);
 }
 
+TEST(LocalBackend, CountsEachChargeOnceWhileItIsWritten)
+{
+    ScriptedServer engine;
+    engine.on("/v1/chat/completions", 200, chatAnswer("Hello."));
+    LocalBackend backend({"--llm-url", engine.address() + "/v1/", "--ai-quota", "1000000"});
+    Client client(backend);
+    // Each charge is written a moment after it counts; whenever the quota is asked in between, it is there once.
+    for (int charges = 1; charges <= 400; ++charges) {
+        ASSERT_EQ(client.call("POST", "/functions/v1/process-dictation", processing("process-dictation")).status, 200);
+        for (int look = 0; look < 3; ++look)
+            ASSERT_EQ(client.call("GET", "/functions/v1/quota-status").body["ai"]["used"], 7 * charges);
+    }
+}
+
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
 {
     LocalBackend backend;
