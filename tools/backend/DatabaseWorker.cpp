@@ -83,8 +83,7 @@ void DatabaseWorker::post(std::function<void(Services&)> work, Task done)
     m_queue.post([this, work = std::move(work), done = std::move(done)]() mutable {
         if (m_services)
             work(*m_services);
-        if (done)
-            m_home.post(std::move(done));
+        m_home.post(std::move(done));
     });
 }
 

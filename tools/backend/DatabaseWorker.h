@@ -46,7 +46,7 @@ public:
     /// the order in which they came, and callers take turns, so that one who sends many long requests keeps each of
     /// the others waiting for one of them at the most.
     void answer(const QString& caller, const QString& name, std::function<Response(Services&)> work, Reply reply);
-    /// Work that reports its failure itself, and that is done even on the way out; `done`, if any, then runs on `home`.
+    /// Work that reports its failure itself, and that is done even on the way out; `done` then runs on `home`.
     void post(std::function<void(Services&)> work, Task done);
 
 private:

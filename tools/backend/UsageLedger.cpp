@@ -42,8 +42,15 @@ Checked<void> UsageLedger::check(const Caller& caller, Resource resource)
 void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
 {
     const Account account = accountOf(caller, resource);
-    const auto [entry, isNew] = m_used.try_emplace(account, 0.0);
-    entry->second += (isNew ? written(account) : 0) + amount;
+    m_usedWithUnwritten[account] = used(caller, resource) + amount;
+    m_unwritten[account] += amount;
+    const auto written = m_lifetime.guard([this, account, amount] {
+        if (const auto found = m_unwritten.find(account);
+            found != m_unwritten.end() && (found->second -= amount) <= 0) {
+            m_unwritten.erase(found);
+            m_usedWithUnwritten.erase(account);
+        }
+    });
     m_writer.post(
         [account, amount](DatabaseWorker::Services& services) {
             try {
@@ -55,7 +62,7 @@ void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
                 Logger{"Backend"}("usage was not counted: {}", error.what());
             }
         },
-        nullptr);
+        written);
 }
 
 Response UsageLedger::status(const Caller& caller)
@@ -85,15 +92,14 @@ UsageLedger::Account UsageLedger::accountOf(const Caller& caller, Resource resou
 double UsageLedger::used(const Caller& caller, Resource resource)
 {
     const Account account = accountOf(caller, resource);
-    const auto charged = m_used.find(account);
-    return charged != m_used.end() ? charged->second : written(account);
-}
-
-double UsageLedger::written(const Account& account)
-{
     const auto rows = m_database.run("SELECT used FROM usage WHERE caller = ? AND window_start = ? AND resource = ?",
-                                     {account.caller, account.windowStart, rawValue(account.resource)});
-    return rows.empty() ? 0 : rows[0][0].toDouble();
+                                     {account.caller, account.windowStart, rawValue(resource)});
+    const double inFile = rows.empty() ? 0 : rows[0][0].toDouble();
+    const auto unwritten = m_unwritten.find(account);
+    if (unwritten == m_unwritten.end())
+        return inFile;
+    // Counted once, even where the file already holds a charge that is still taken for unwritten here.
+    return std::min(inFile + unwritten->second, m_usedWithUnwritten.at(account));
 }
 
 double UsageLedger::quota(Resource resource) const

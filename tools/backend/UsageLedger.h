@@ -20,7 +20,7 @@ struct Allowances {
     double tokens = 0;
 };
 
-/// Lives on the listening thread, which keeps what was used and leaves the writing to the worker. A charge counts at
+/// Lives on the listening thread, which reads what was used and leaves the writing to the worker. A charge counts at
 /// once, before the worker has written it.
 class UsageLedger {
 public:
@@ -47,18 +47,18 @@ private:
     std::string windowStart(int monthsAhead = 0) const;
     Account accountOf(const Caller& caller, Resource resource) const;
     double used(const Caller& caller, Resource resource);
-    /// What the file holds.
-    double written(const Account& account);
     double quota(Resource resource) const;
 
     Database& m_database;
     DatabaseWorker& m_writer;
     const Clock& m_clock;
     Allowances m_allowances;
-    /// What the accounts that were charged have used. No one else writes it, so this stays exact, where reading the
-    /// file beside the charges that it may not hold yet would count one twice for a moment. Only a charge adds an
-    /// account, so that callers who use nothing cannot make it grow.
-    std::map<Account, double> m_used;
+    /// What the worker has yet to write, as far as the listening thread has heard.
+    std::map<Account, double> m_unwritten;
+    /// What the accounts with charges still unwritten have used in all. Once the worker has written a charge, and
+    /// before the word of it has come, the file holds it as well as `m_unwritten` does.
+    std::map<Account, double> m_usedWithUnwritten;
+    Lifetime m_lifetime;
 };
 
 } // namespace tavelin::server
