@@ -60,6 +60,8 @@ struct ProcessUse {
     double cpuSeconds = 0;
     qint64 residentMiB = 0;
     qsizetype openFiles = 0;
+    /// Of those files, its sockets alone: the engines open and close files of their own as they load.
+    qsizetype sockets = 0;
 
     static ProcessUse of(qint64 processID)
     {
@@ -72,7 +74,10 @@ struct ProcessUse {
                     / static_cast<double>(sysconf(_SC_CLK_TCK)),
                 .residentMiB =
                     status.mid(resident, status.indexOf("kB", resident) - resident).trimmed().toLongLong() / 1024,
-                .openFiles = QDir(folder + "/fd").entryList(QDir::Files | QDir::System).size()};
+                .openFiles = QDir(folder + "/fd").entryList(QDir::Files | QDir::System).size(),
+                .sockets = std::ranges::count_if(
+                    QDir(folder + "/fd").entryInfoList(QDir::Files | QDir::System),
+                    [](const QFileInfo& file) { return file.symLinkTarget().contains("socket:"); })};
     }
 };
 
@@ -679,7 +684,7 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
                             {"note", std::string(2000, 'x')}});
         ASSERT_EQ(ann.call("POST", table, json::serialize(rows)).status, 201);
     }
-    const qsizetype filesAtRest = ProcessUse::of(backend.processID()).openFiles;
+    const qsizetype socketsAtRest = ProcessUse::of(backend.processID()).sockets;
 
     QByteArray request = "GET " + table.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (const QByteArray name : {"apikey", "Authorization"})
@@ -690,8 +695,8 @@ TEST(LocalBackend, CutsOffClientsThatLeaveTheirAnswersUnread)
     // Each takes in a little of its answer, which is more than the system buffers for a connection, and then nothing.
     for (const auto& reader : held)
         reader->setReadBufferSize(1024);
-    ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles >= filesAtRest + readers; }));
-    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles <= filesAtRest; }, 40s));
+    ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets >= socketsAtRest + readers; }));
+    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }, 40s));
     EXPECT_EQ(ann.call("GET", "/health").status, 200);
 }
 
