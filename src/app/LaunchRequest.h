@@ -32,7 +32,7 @@ struct LaunchRequest {
     std::optional<DockAction> action;
     std::vector<QUrl> addresses;
 
-    /// Reads "--action=NAME" and "tavelin:" addresses. The error says how the program is used.
+    /// Reads "--action=NAME" and the first few "tavelin:" addresses. The error says how the program is used.
     static std::expected<LaunchRequest, QString> parse(const QStringList& arguments);
 
     bool operator==(const LaunchRequest&) const = default;

@@ -13,6 +13,8 @@ namespace tavelin {
 namespace {
 
 constexpr qsizetype htmlLimit = 2000;
+/// It goes with every request and into the history, and another program can make it as long as it likes.
+constexpr qsizetype windowTitleLimit = 1000;
 constexpr Seconds copyDelay = 100ms;
 constexpr Seconds retryDelay = 60ms;
 /// Longer, and the user might have copied something on purpose.
@@ -21,8 +23,9 @@ constexpr Seconds lateCopyLimit = 1s;
 ActiveAppSnapshot snapshotOf(const RunningApplication& running)
 {
     const Application& application = running.application;
+    const auto startOf = [](const QString& whole) { return text::prefix(whole, windowTitleLimit); };
     return ActiveAppSnapshot::init(application.name.value_or(unknownAppName), application.bundleIdentifier,
-                                   running.windowTitle);
+                                   running.windowTitle.transform(startOf));
 }
 
 FocusedTextContext contextOf(const FocusedElement& element)

@@ -66,9 +66,20 @@ QByteArray X11Connection::nameOf(X11ID atom) const
 
 std::optional<X11Property> X11Connection::property(X11ID window, X11ID name, qsizetype largest) const
 {
-    // Counted in 32-bit units of the server's: one past `largest` bytes of 8-bit data, and more than enough of wider.
+    return read(window, name, largest, false);
+}
+
+std::optional<X11Property> X11Connection::propertyStart(X11ID window, X11ID name, qsizetype largest) const
+{
+    return read(window, name, largest, true);
+}
+
+std::optional<X11Property> X11Connection::read(X11ID window, X11ID name, qsizetype largest, bool cut) const
+{
+    // Counted in 32-bit units of the server's: one past `largest` bytes of 8-bit data, and more than enough of wider;
+    // or, for a cut, `largest` bytes of 8-bit data.
     constexpr long everything = std::numeric_limits<int>::max() / 4;
-    const long length = static_cast<long>(std::min<qsizetype>(everything, largest / 4 + 1));
+    const long length = static_cast<long>(std::min<qsizetype>(everything, largest / 4 + (cut ? 0 : 1)));
     X11Property found;
     unsigned long count = 0;
     unsigned long remaining = 0;
@@ -78,10 +89,12 @@ std::optional<X11Property> X11Connection::property(X11ID window, X11ID name, qsi
     const auto release = qScopeGuard([data] { XFree(data); });
     if (status != Success || found.type == None)
         return std::nullopt;
-    const qsizetype size = static_cast<qsizetype>(count) * X11Property::bytesPerUnit(found.unitBits);
-    if (size > largest || (remaining > 0 && length < everything))
+    const int unitBytes = X11Property::bytesPerUnit(found.unitBits);
+    const qsizetype size = static_cast<qsizetype>(count) * unitBytes;
+    if (!cut && (size > largest || (remaining > 0 && length < everything)))
         return std::nullopt;
-    found.bytes = QByteArray(reinterpret_cast<const char*>(data), size);
+    // Wider units take more room here than on the server.
+    found.bytes = QByteArray(reinterpret_cast<const char*>(data), std::min(size, largest - largest % unitBytes));
     return found;
 }
 

@@ -46,6 +46,9 @@ public:
     /// read: another program can make a property as large as the server will hold.
     std::optional<X11Property> property(X11ID window, X11ID name,
                                         qsizetype largest = std::numeric_limits<qsizetype>::max()) const;
+    /// Its first bytes, at most `largest` as they are laid out here, which may end in the middle of a character: for
+    /// a text of which the start is enough, however much more another program put there.
+    std::optional<X11Property> propertyStart(X11ID window, X11ID name, qsizetype largest) const;
     /// The bytes that `property` would give, without reading them; 0 when it is missing.
     qsizetype propertySize(X11ID window, X11ID name) const;
     std::vector<X11ID> identifiers(X11ID window, const QByteArray& propertyName);
@@ -58,6 +61,9 @@ public:
     int inputExtension() const { return m_inputExtension; }
 
 private:
+    /// As `propertyStart` when `cut`, else as `property`.
+    std::optional<X11Property> read(X11ID window, X11ID name, qsizetype largest, bool cut) const;
+
     _XDisplay* m_display;
     QHash<QByteArray, X11ID> m_atoms;
     int m_inputExtension = 0;

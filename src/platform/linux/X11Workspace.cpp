@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -157,9 +158,17 @@ RunningApplication X11Workspace::applicationOf(X11ID window)
 
 std::optional<QString> X11Workspace::textOf(X11ID window, const QByteArray& propertyName)
 {
-    return m_connection->property(window, m_connection->atom(propertyName)).transform([](const X11Property& found) {
+    // Any program can give its window a title of many megabytes, to be read at every dictation and kept in the
+    // history. Many times what a window shows; a longer title is taken cut.
+    constexpr qsizetype longestText = 4096;
+    const X11ID name = m_connection->atom(propertyName);
+    return m_connection->propertyStart(window, name, longestText).transform([](const X11Property& found) {
         const QByteArrayView bytes = found.bytes; // A view keeps the zero bytes that separate a list.
-        return found.type == XA_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        if (found.type == XA_STRING)
+            return QString::fromLatin1(bytes);
+        // Unlike one that is given the bytes alone, it leaves out a character that the cut split.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(decoder(bytes));
     });
 }
 

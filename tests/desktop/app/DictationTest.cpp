@@ -140,6 +140,23 @@ TEST_F(Dictating, WithNothingInFrontTheTextIsKeptAndNeverShownAsInserted)
     }
 }
 
+TEST_F(Dictating, AWindowTitleOfManyMegabytesInFrontIsKeptCut)
+{
+    launch();
+    TargetProgram editor(Kind::gtkEditor);
+    const QString euro = "€";
+    giveActiveWindowTitle(euro.repeated((64 << 20) / 3).toUtf8());
+
+    beginDictation();
+    speakIntoMicrophone();
+    endDictation();
+    const DictationHistoryItem item = awaitRecordedItem();
+    editor.expectContents(item.processedText);
+    EXPECT_EQ(item.status, DictationHistoryStatus::inserted);
+    ASSERT_EQ(item.targetWindowTitle.value_or("").size(), 1000);
+    EXPECT_EQ(item.targetWindowTitle, euro.repeated(1000));
+}
+
 TEST_F(Dictating, EscapeCancels)
 {
     launch();

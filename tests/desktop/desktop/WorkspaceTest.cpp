@@ -46,6 +46,19 @@ TEST_F(Desktop, AnApplicationHasOneIdentifierAndCanBeActivated)
                 ElementsAre(fromFile, ApplicationChoice{"org.example.Field", "org.example.Field"}));
 }
 
+TEST_F(Desktop, AWindowTitleOfManyMegabytesIsTakenCut)
+{
+    const TargetProgram field(Kind::qtField);
+    const QString euro = "€"; // Three bytes, so that the cut falls inside one.
+    giveActiveWindowTitle(euro.repeated((64 << 20) / 3).toUtf8());
+
+    const QString title = platform.workspace.frontmostApplication().value().windowTitle.value_or("");
+    ASSERT_EQ(title.size(), 4096 / 3);
+    EXPECT_EQ(title, euro.repeated(4096 / 3));
+    EXPECT_EQ(services.selection.activeAppSnapshot().windowTitle, euro.repeated(1000));
+    EXPECT_EQ(services.selection.activeAppSnapshot().bundleIdentifier, "qt-field");
+}
+
 TEST_F(Desktop, AddressesAndSettingsGoToTheDesktopsOwnTools)
 {
     const QTemporaryDir tools;

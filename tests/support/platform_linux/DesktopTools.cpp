@@ -1,6 +1,7 @@
 #include "support/platform_linux/DesktopTools.h"
 
 #include "base/Files.h"
+#include "platform/linux/X11Connection.h"
 #include "support/common/Testing.h"
 
 #include <QProcess>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <csignal>
 #include <ranges>
+
+#include <X11/Xlib.h>
 
 namespace tavelin::test {
 
@@ -65,6 +68,22 @@ std::map<QString, QByteArray> readEveryFormatFromOutside()
             formats[name] = readFromOutside(name);
     }
     return formats;
+}
+
+void giveActiveWindowTitle(const QByteArray& title)
+{
+    const X11ID window = runTool("xdotool", {"getactivewindow"}).trimmed().toULong();
+    ASSERT_NE(window, 0U);
+    const std::unique_ptr<X11Connection> x11 = X11Connection::open();
+    // No one request may be that large.
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype start = 0; start == 0 || start < title.size(); start += piece) {
+        const QByteArray part = title.mid(start, piece);
+        XChangeProperty(x11->display(), window, x11->atom("_NET_WM_NAME"), x11->atom("UTF8_STRING"), 8,
+                        start == 0 ? PropModeReplace : PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(part.constData()), static_cast<int>(part.size()));
+    }
+    XSync(x11->display(), False);
 }
 
 void signalProcess(const QProcess& process, int signal)

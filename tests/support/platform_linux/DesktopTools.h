@@ -30,6 +30,9 @@ QByteArray readFromOutside(const QString& format = "UTF8_STRING", const QString&
 /// Each format that the clipboard's owner lists as content, with what it gives for it.
 std::map<QString, QByteArray> readEveryFormatFromOutside();
 
+/// Gives the window in front this title, of any length, as any program of the desktop may.
+void giveActiveWindowTitle(const QByteArray& title);
+
 /// Does nothing unless the process has started.
 void signalProcess(const QProcess& process, int signal);
 

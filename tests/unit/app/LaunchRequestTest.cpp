@@ -21,6 +21,19 @@ TEST(LaunchRequest, TakesOnlyItsActionsAndAddresses)
         EXPECT_FALSE(LaunchRequest::parse({argument})) << argument;
 }
 
+TEST(LaunchRequest, TakesTheFirstFewOfAHandOverFullOfAddresses)
+{
+    QStringList arguments;
+    for (int index = 0; index < 25'000; ++index)
+        arguments += format("tavelin://auth/callback?code={}", index);
+    const auto request = LaunchRequest::parse(arguments + QStringList{"--action=showSettings"});
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->action, DockAction::showSettings);
+    ASSERT_EQ(request->addresses.size(), 4U);
+    EXPECT_EQ(request->addresses.front(), QUrl(arguments.front()));
+    EXPECT_FALSE(LaunchRequest::parse(arguments + QStringList{"--help"}));
+}
+
 TEST(DesktopEntry, OffersEveryActionThroughTheLauncherAndIsInstalledOnce)
 {
     const QTemporaryDir root;

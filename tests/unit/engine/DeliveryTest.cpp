@@ -114,6 +114,19 @@ TEST_F(Delivery, PassesAShortTextThroughUnlessItIsToBecomeEnglish)
     EXPECT_EQ(sent.selectedTextAction, SelectedTextAction::translate);
 }
 
+TEST_F(Delivery, KeepsTheStartOfAWindowTitleOfAnyLength)
+{
+    const QString family = "👨‍👩‍👧";
+    desktop.bringToFront("Editor", "org.example.Editor", " Notes " + family.repeated(2000));
+    dictate("long enough for the cloud");
+    const QString start = "Notes " + family.repeated(993);
+    EXPECT_EQ(llmCall().request.activeApp.windowTitle, start);
+    llmCall().answer("Long enough.");
+    finishPaste();
+    EXPECT_EQ(latestItem().targetWindowTitle, start);
+    EXPECT_EQ(latestItem().inserted, true);
+}
+
 TEST_F(Delivery, NeverPastesAnEmptyText)
 {
     dictate("嗯，呃");
