@@ -114,9 +114,10 @@ qsizetype X11Connection::propertySize(X11ID window, X11ID name) const
     return units * X11Property::bytesPerUnit(unitBits);
 }
 
-std::vector<X11ID> X11Connection::identifiers(X11ID window, const QByteArray& propertyName)
+std::vector<X11ID> X11Connection::identifiers(X11ID window, const QByteArray& propertyName, std::size_t most)
 {
-    return property(window, atom(propertyName)).value_or(X11Property{}).identifiers();
+    const auto largest = static_cast<qsizetype>(most * sizeof(X11ID));
+    return propertyStart(window, atom(propertyName), largest).value_or(X11Property{}).identifiers();
 }
 
 ProcessID X11Connection::processOf(X11ID window) const

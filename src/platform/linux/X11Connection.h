@@ -51,7 +51,9 @@ public:
     std::optional<X11Property> propertyStart(X11ID window, X11ID name, qsizetype largest) const;
     /// The bytes that `property` would give, without reading them; 0 when it is missing.
     qsizetype propertySize(X11ID window, X11ID name) const;
-    std::vector<X11ID> identifiers(X11ID window, const QByteArray& propertyName);
+    /// The first `most` of a list: any program can make its own window's list as long as the server will hold. A
+    /// window's types or states come to a few.
+    std::vector<X11ID> identifiers(X11ID window, const QByteArray& propertyName, std::size_t most = 64);
     /// As the server knows it, which unlike a window's own claim is also right for a program in a sandbox.
     ProcessID processOf(X11ID window) const;
 

@@ -120,7 +120,10 @@ std::vector<X11ID> X11Workspace::windowsIn(const QByteArray& rootProperty)
 {
     if (!m_connection)
         m_connection = X11Connection::open();
-    return m_connection ? m_connection->identifiers(m_connection->root(), rootProperty) : std::vector<X11ID>();
+    // Far more windows than anyone keeps open, while the list stays small to read.
+    constexpr std::size_t mostWindows = 4096;
+    return m_connection ? m_connection->identifiers(m_connection->root(), rootProperty, mostWindows)
+                        : std::vector<X11ID>();
 }
 
 std::vector<X11ID> X11Workspace::ordinaryWindows()

@@ -11,6 +11,7 @@ namespace tavelin::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 using Desktop = RealDesktop;
 
@@ -57,6 +58,22 @@ TEST_F(Desktop, AWindowTitleOfManyMegabytesIsTakenCut)
     EXPECT_EQ(title, euro.repeated(4096 / 3));
     EXPECT_EQ(services.selection.activeAppSnapshot().windowTitle, euro.repeated(1000));
     EXPECT_EQ(services.selection.activeAppSnapshot().bundleIdentifier, "qt-field");
+}
+
+// A window lists the types that it prefers first; any program can make its own list as long as the server holds.
+TEST_F(Desktop, AWindowTypeListOfManyMegabytesIsReadAsItsStart)
+{
+    const TargetProgram field(Kind::qtField);
+    constexpr std::size_t many = std::size_t{4} << 20;
+    std::vector<QByteArray> types{"_NET_WM_WINDOW_TYPE_NORMAL"};
+    types.resize(many, "_NET_WM_WINDOW_TYPE_UTILITY");
+    giveActiveWindowTypes(types);
+    EXPECT_THAT(runningApplicationChoices(platform.workspace), ElementsAre(ApplicationChoice{"qt-field", "qt-field"}));
+
+    types.assign(many, "_NET_WM_WINDOW_TYPE_UTILITY");
+    types.push_back("_NET_WM_WINDOW_TYPE_NORMAL");
+    giveActiveWindowTypes(types);
+    EXPECT_THAT(runningApplicationChoices(platform.workspace), IsEmpty());
 }
 
 TEST_F(Desktop, AddressesAndSettingsGoToTheDesktopsOwnTools)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <ranges>
+#include <span>
 
 #include <X11/Xlib.h>
 
@@ -70,20 +71,37 @@ std::map<QString, QByteArray> readEveryFormatFromOutside()
     return formats;
 }
 
-void giveActiveWindowTitle(const QByteArray& title)
+void giveActiveWindowProperty(const QByteArray& name, const QByteArray& type, int unitBits, const QByteArray& data)
 {
     const X11ID window = runTool("xdotool", {"getactivewindow"}).trimmed().toULong();
     ASSERT_NE(window, 0U);
     const std::unique_ptr<X11Connection> x11 = X11Connection::open();
+    const int unitBytes = X11Property::bytesPerUnit(unitBits);
     // No one request may be that large.
     constexpr qsizetype piece = 1 << 20;
-    for (qsizetype start = 0; start == 0 || start < title.size(); start += piece) {
-        const QByteArray part = title.mid(start, piece);
-        XChangeProperty(x11->display(), window, x11->atom("_NET_WM_NAME"), x11->atom("UTF8_STRING"), 8,
+    for (qsizetype start = 0; start == 0 || start < data.size(); start += piece) {
+        const QByteArray part = data.mid(start, piece);
+        XChangeProperty(x11->display(), window, x11->atom(name), x11->atom(type), unitBits,
                         start == 0 ? PropModeReplace : PropModeAppend,
-                        reinterpret_cast<const unsigned char*>(part.constData()), static_cast<int>(part.size()));
+                        reinterpret_cast<const unsigned char*>(part.constData()),
+                        static_cast<int>(part.size() / unitBytes));
     }
     XSync(x11->display(), False);
+}
+
+void giveActiveWindowTitle(const QByteArray& title)
+{
+    giveActiveWindowProperty("_NET_WM_NAME", "UTF8_STRING", 8, title);
+}
+
+void giveActiveWindowTypes(const std::vector<QByteArray>& types)
+{
+    const std::unique_ptr<X11Connection> x11 = X11Connection::open();
+    std::vector<X11ID> atoms;
+    std::ranges::transform(types, std::back_inserter(atoms), [&](const QByteArray& type) { return x11->atom(type); });
+    const auto bytes = std::as_bytes(std::span(atoms));
+    giveActiveWindowProperty("_NET_WM_WINDOW_TYPE", "ATOM", 32,
+                             QByteArray(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes)));
 }
 
 void signalProcess(const QProcess& process, int signal)

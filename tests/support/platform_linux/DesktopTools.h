@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <vector>
 
 namespace tavelin::test {
 
@@ -30,8 +31,11 @@ QByteArray readFromOutside(const QString& format = "UTF8_STRING", const QString&
 /// Each format that the clipboard's owner lists as content, with what it gives for it.
 std::map<QString, QByteArray> readEveryFormatFromOutside();
 
-/// Gives the window in front this title, of any length, as any program of the desktop may.
+/// Gives the window in front a property of any length, as any program of the desktop may: bytes, or values of 32 bits
+/// as Xlib lays them out, a `long` each.
+void giveActiveWindowProperty(const QByteArray& name, const QByteArray& type, int unitBits, const QByteArray& data);
 void giveActiveWindowTitle(const QByteArray& title);
+void giveActiveWindowTypes(const std::vector<QByteArray>& types);
 
 /// Does nothing unless the process has started.
 void signalProcess(const QProcess& process, int signal);
