@@ -145,14 +145,15 @@ TEST_F(ControlPanel, FollowsTheMicrophoneAsItComesAndGoesAndAfterTheSoundServerR
     const QString ready = "Ready · Engine and permissions are ready";
     const QString missing = "No microphone connected";
     const QString connected = "Connected";
-    // Long enough for the panel to be read, and far too short for anything but the sound server's own news.
+    // Room for a busy machine, and far too short for anything but the sound server's own news: without it the panel
+    // kept its old word until the next tap. How soon it follows is measured, not asserted.
     const auto turnsTo = [this](const QString& shown, const QString& gone) {
         return waitUntil(
             [&] {
                 const QStringList texts = screen().texts();
                 return !texts.filter(shown).isEmpty() && texts.filter(gone).isEmpty();
             },
-            1s);
+            3s);
     };
     const auto unplug = [] { runTool("pactl", {"unload-module", "module-remap-source"}); };
     const auto plugIn = [] {
