@@ -1,9 +1,11 @@
 #include "engine/StatePublisher.h"
 
+#include "base/Observed.h"
 #include "base/Scheduler.h"
 #include "desktop/DesktopServices.h"
 #include "model/L10n.h"
 #include "model/OrvelLocalStore.h"
+#include "platform/SoundServer.h"
 
 namespace tavelin {
 
@@ -11,6 +13,11 @@ StatePublisher::StatePublisher(const EngineEnvironment& environment, const Engin
     : m_environment(environment)
     , m_callbacks(callbacks)
 {
+    // The microphone counts as granted while an input is there, and nothing else would publish when the last one goes
+    // or the first one comes while the user only looks: the sound server's news of it does, queued as bindings are.
+    onChange(
+        &m_bindings, [&sound = environment.soundServer] { return sound.hasInput(); },
+        [this](bool) { updateState(nullptr); });
 }
 
 void StatePublisher::updateState(Callback<OrvelUIState&> mutation)

@@ -4,6 +4,8 @@
 #include "engine/EngineEnvironment.h"
 #include "model/OrvelUIState.h"
 
+#include <QObject>
+
 #include <thread>
 
 namespace tavelin {
@@ -45,6 +47,7 @@ private:
     OrvelUIState m_state;
     bool m_isRecording = false;
     Lifetime m_lifetime;
+    QObject m_bindings;
 };
 
 } // namespace tavelin

@@ -6,9 +6,12 @@
 #include "support/app/WholeProgram.h"
 #include "support/pages/FullData.h"
 #include "support/platform_linux/DesktopTools.h"
+#include "support/platform_linux/SoundServerProcess.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace tavelin::test {
 namespace {
@@ -135,6 +138,59 @@ TEST_F(ControlPanel, EveryPageFitsTheWindowInBothLanguagesEmptyAndFull)
             }
         }
     }
+}
+
+TEST_F(ControlPanel, FollowsTheMicrophoneAsItComesAndGoesAndAfterTheSoundServerRestarts)
+{
+    const QString ready = "Ready · Engine and permissions are ready";
+    const QString missing = "No microphone connected";
+    const QString connected = "Connected";
+    // Room for a busy machine, and far too short for anything but the sound server's own news: without it the panel
+    // kept its old word until the next tap. How soon it follows is measured, not asserted.
+    const auto turnsTo = [this](const QString& shown, const QString& gone) {
+        return waitUntil(
+            [&] {
+                const QStringList texts = screen().texts();
+                return !texts.filter(shown).isEmpty() && texts.filter(gone).isEmpty();
+            },
+            3s);
+    };
+    const auto unplug = [] { runTool("pactl", {"unload-module", "module-remap-source"}); };
+    const auto plugIn = [] {
+        runTool("pactl",
+                {"load-module", "module-remap-source", "source_name=microphone", "master=voice.monitor",
+                 "source_properties=device.description=Microphone"});
+    };
+    unplug();
+    launch();
+    ASSERT_TRUE(screen().shows(missing));
+    plugIn();
+    EXPECT_TRUE(turnsTo(ready, missing));
+    unplug();
+    EXPECT_TRUE(turnsTo(missing, ready));
+
+    screen().click("Settings");
+    screen().click("App");
+    ASSERT_TRUE(screen().shows(missing));
+    plugIn();
+    EXPECT_TRUE(turnsTo(connected, missing));
+
+    // The new connection must hear of the sources again.
+    const SoundServerProcess server;
+    server.sendSignal(SIGKILL);
+    EXPECT_TRUE(turnsTo(missing, connected));
+    server.start();
+    EXPECT_TRUE(screen().shows(connected));
+    unplug();
+    EXPECT_TRUE(turnsTo(missing, connected));
+
+    // A loose plug gives a flurry of news, of which the last must stand.
+    for (int round = 0; round < 20; ++round) {
+        plugIn();
+        unplug();
+    }
+    plugIn();
+    EXPECT_TRUE(turnsTo(connected, missing));
 }
 
 TEST_F(ControlPanel, OpensAgainAsItWasLeftButWithoutTheLinkPreview)

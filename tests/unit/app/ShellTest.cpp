@@ -104,7 +104,7 @@ TEST_F(Shell, TheShortcutsListenOnlyWhileTheirPermissionsAreGranted)
     EXPECT_EQ(notificationCenter.delivered.size(), 1U);
 }
 
-TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateAndTheRecording)
+TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateTheRecordingAndTheMicrophone)
 {
     StatusItem status(model, actions);
     status.show();
@@ -132,9 +132,10 @@ TEST_F(Shell, TheTrayFollowsTheLanguageTheUpdateAndTheRecording)
     EXPECT_EQ(titles(menu).first(), "反馈意见");
     EXPECT_TRUE(status.icon().toolTip().endsWith("在任意输入框说话")) << status.icon().toolTip();
 
+    // The sound server's news of the unplugged microphone is enough.
     desktop.permissions.missing = {SystemPermission::microphone};
-    model.refreshState();
-    status.refreshStatusItem();
+    sound.devices.set({});
+    settle();
     EXPECT_EQ(status.icon().toolTip(), "Tavelin · 未连接麦克风，接上后即可听写");
     desktop.permissions.missing.insert(SystemPermission::accessibility);
     model.refreshState();

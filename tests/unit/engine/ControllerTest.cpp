@@ -53,6 +53,37 @@ TEST_F(Controller, PublishesAFreshAccountAndPermissionsWithEveryChange)
     EXPECT_EQ(published.transcript, "later");
 }
 
+TEST_F(Controller, PublishesAgainWhenTheLastInputGoesOrTheFirstComes)
+{
+    std::vector<OrvelUIState> published;
+    controller->onStateChange = [&](const OrvelUIState& changed) { published.push_back(changed); };
+    const std::vector<SoundInput> microphones = sound.devices();
+    // As on the desktop, where the microphone is granted while an input is there.
+    const auto plug = [&](bool in) {
+        desktop.permissions.missing = in ? std::set<SystemPermission>{} : std::set{SystemPermission::microphone};
+        sound.devices.set(in ? microphones : std::vector<SoundInput>{});
+    };
+
+    plug(false);
+    EXPECT_THAT(published, testing::IsEmpty()) << "queued, not in the middle of the sound server's news";
+    settle();
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_TRUE(published.back().permissionStatus.lacksOnlyTheMicrophone());
+    plug(true);
+    settle();
+    ASSERT_EQ(published.size(), 2);
+    EXPECT_TRUE(is<OrvelPermissionStatus::Complete>(published.back().permissionStatus));
+
+    plugInStudioMicrophone();
+    settle();
+    EXPECT_EQ(published.size(), 2) << "a second input changes nothing that is published";
+
+    controller.reset();
+    plug(false);
+    settle();
+    EXPECT_EQ(published.size(), 2);
+}
+
 TEST_F(Controller, AnswersTheButtonsOfTheHUD)
 {
     const RecordingHUDModel& buttons = controller->hud().model;
