@@ -145,8 +145,8 @@ TEST_F(ControlPanel, FollowsTheMicrophoneAsItComesAndGoesAndAfterTheSoundServerR
     const QString ready = "Ready · Engine and permissions are ready";
     const QString missing = "No microphone connected";
     const QString connected = "Connected";
-    // Room for a busy machine, and far too short for anything but the sound server's own news: without it the panel
-    // kept its old word until the next tap. How soon it follows is measured, not asserted.
+    // On an idle machine it follows within a second; this leaves room for a busy one, and is still far too short for
+    // anything but the sound server's own news: without it the panel kept its old word until the next tap.
     const auto turnsTo = [this](const QString& shown, const QString& gone) {
         return waitUntil(
             [&] {
