@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <set>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -99,20 +100,23 @@ private:
     bool fits(qsizetype size);
     void beginFetching();
     std::optional<ClipboardItem> fetch(const QByteArray& format);
-    void useNewRequestor();
+    void abandonRequest();
     QByteArrayList offeredFormats();
 
     std::unique_ptr<X11Connection> m_connection;
     Display* m_display;
     X11ID m_selection;
     X11ID m_window;
-    X11ID m_requestor = None; ///< Where owners put their answers.
+    /// Where owners put their answers. It lives as long as we do: an owner that answers late must not fail to write.
+    X11ID m_requestor;
+    X11ID m_answerProperty = None;
+    /// Properties whose answers were given up on, and are thrown away as they come.
+    std::set<X11ID> m_abandonedProperties;
     int m_ownerChangeEvents = 0;
     X11SelectionOwner m_owner;
     ChangeCount m_changeCount = 0;
     ClipboardText m_lastOffer;
     Request m_request;
-    unsigned m_requestsMade = 0;
     QDeadlineTimer m_fetchingDeadline;
     qsizetype m_bytesLeft = 0;
     Stop m_stop = Stop::none;
@@ -124,13 +128,15 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     , m_display(m_connection->display())
     , m_selection(m_connection->atom(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY"))
     , m_window(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
+    , m_requestor(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
+    , m_answerProperty(m_connection->atom("_TAVELIN_ANSWER_0"))
     , m_owner(*m_connection, m_window, m_selection)
     , m_thread(*m_connection, [this](XEvent& event) { handle(event); })
 {
     int ignored = 0;
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
-    useNewRequestor();
+    XSelectInput(m_display, m_requestor, PropertyChangeMask);
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
@@ -144,9 +150,12 @@ void X11Clipboard::Worker::handle(XEvent& event)
         if (refusal || answer.property == m_request.property)
             m_request.answered = true;
     } else if (event.type == PropertyNotify && event.xproperty.window == m_requestor) {
-        if (m_request.answered && event.xproperty.atom == m_request.property
-            && event.xproperty.state == PropertyNewValue)
+        const bool newValue = event.xproperty.state == PropertyNewValue;
+        if (m_request.answered && event.xproperty.atom == m_request.property && newValue)
             m_request.pieceWaiting = true;
+        // Deleting it also asks for the next piece of a transfer, which lets the owner finish.
+        else if (newValue && m_abandonedProperties.contains(event.xproperty.atom))
+            XDeleteProperty(m_display, m_requestor, event.xproperty.atom);
     } else {
         m_owner.handle(event);
     }
@@ -162,9 +171,7 @@ X11ID X11Clipboard::Worker::currentOwner()
 
 void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
 {
-    // The properties take turns, so that a late answer is not mistaken for that to a newer question.
-    constexpr unsigned propertyCount = 64;
-    m_request = {target, m_connection->atom("_TAVELIN_ANSWER_" + QByteArray::number(++m_requestsMade % propertyCount))};
+    m_request = {target, m_answerProperty};
     XDeleteProperty(m_display, m_requestor, m_request.property);
     XConvertSelection(m_display, selection, target, m_request.property, m_requestor, CurrentTime);
 }
@@ -231,7 +238,7 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
         bytes = answer->bytes;
     }
     if (m_stop != Stop::none) {
-        useNewRequestor();
+        abandonRequest();
         return std::nullopt;
     }
     if (!answer)
@@ -240,14 +247,13 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
     return ClipboardItem{format, bytes, m_connection->nameOf(answer->type), answer->unitBits};
 }
 
-// After an answer that was given up on, the owner may go on writing into the properties of the old window. That window
-// is gone, so nothing of it can be taken for the answer to a later question, and the owner's writes fail.
-void X11Clipboard::Worker::useNewRequestor()
+// After an answer that was given up on, the owner may still write it, or go on handing it over in pieces. Its writes
+// must succeed, since many programs end on a failed one; later questions are answered in a property of their own.
+void X11Clipboard::Worker::abandonRequest()
 {
-    if (m_requestor != None)
-        XDestroyWindow(m_display, m_requestor);
-    m_requestor = XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(m_display, m_requestor, PropertyChangeMask);
+    m_abandonedProperties.insert(m_answerProperty);
+    XDeleteProperty(m_display, m_requestor, m_answerProperty);
+    m_answerProperty = m_connection->atom("_TAVELIN_ANSWER_" + QByteArray::number(m_abandonedProperties.size()));
     m_request = {};
 }
 

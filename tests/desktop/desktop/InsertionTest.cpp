@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
 namespace tavelin::test {
 namespace {
 
@@ -188,6 +190,51 @@ TEST_F(Insertion, ASaveDuringWhichTheUserCopiesAgainIsNotWhole)
         old.thaw();
     });
     EXPECT_FALSE(saved.whole);
+}
+
+TEST_F(Insertion, AnOwnerThatAnswersAfterTheSaveGaveUpGoesOnServingItsContent)
+{
+    TargetProgram target(Kind::qtField);
+    const auto owner = [&] {
+        return resultOf<ClipboardText>([&](auto done) { platform.clipboard.readText(done); }).owner;
+    };
+    {
+        SCOPED_TRACE("xclip, stopped and continued");
+        // In the foreground, where it serves the clipboard itself.
+        QProcess xclip;
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        xclip.start("xclip", {"-quiet", "-selection", "clipboard"});
+        xclip.write("mine");
+        xclip.closeWriteChannel();
+        ASSERT_TRUE(waitUntil([&] { return readFromOutside() == "mine"; }));
+        signalProcess(xclip, SIGSTOP);
+        EXPECT_FALSE(paste(mixedText));
+        signalProcess(xclip, SIGCONT);
+        // Long enough for it to write its late answer, and to end on an error in doing so.
+        QTest::qWait(1000);
+        EXPECT_EQ(xclip.state(), QProcess::Running);
+        EXPECT_EQ(readFromOutside(), "mine");
+        EXPECT_EQ(owner(), xclip.processId());
+        xclip.terminate();
+        awaitExit(xclip);
+    }
+    {
+        SCOPED_TRACE("an owner that answers every question after 4 s");
+        const std::map<QString, QByteArray> content{{"UTF8_STRING", "plain"}, {"text/html", "<b>rich</b>"}};
+        const ClipboardOwner late(content, "--late=4000");
+        late.misbehave();
+        EXPECT_FALSE(paste(mixedText));
+        late.behave();
+        QTest::qWait(2000);
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+        EXPECT_EQ(owner(), late.id());
+
+        // What arrived late is not taken for a later answer.
+        EXPECT_TRUE(paste(mixedText));
+        target.expectContents(mixedText);
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+    }
 }
 
 TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)

@@ -7,7 +7,8 @@
 // ask for the format, and moves it into the answer once it is made). With --slow=MILLISECONDS it answers every
 // format that late, and with --drawable=FORMAT it offers PIXMAP or BITMAP from the start: a drawable that only it keeps
 // alive (with --drawable= it offers no content at all). With --refuse-all= it refuses everything, its list of formats
-// included.
+// included. From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request that late, and ends on any
+// error in doing so, as programs that keep Xlib's own handler do.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -82,7 +83,8 @@ public:
         if (!m_display)
             return 1;
         // A receiver that has gone away mid-transfer is no reason to stop.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (m_habit.name != "late")
+            XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
         XSetSelectionOwner(m_display, atom("CLIPBOARD"), m_window, CurrentTime);
         if (XGetSelectionOwner(m_display, atom("CLIPBOARD")) != m_window)
@@ -129,6 +131,8 @@ private:
 
     void answer(const XSelectionRequestEvent& request)
     {
+        if (m_habit.name == "late" && misbehaving)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_habit.format.toInt()));
         const Atom property = request.property != None ? request.property : request.target;
         const QByteArray format = XGetAtomName(m_display, request.target);
         XEvent reply{};
@@ -219,6 +223,8 @@ private:
 
     void sendDuePieces()
     {
+        if (m_transfers.empty())
+            return;
         if (m_piece.isEmpty()) {
             const QByteArray content = m_formats[m_habit.format.toLatin1()] + "~";
             m_piece = content.repeated(pieceSize / content.size() + 1).left(pieceSize);
@@ -276,8 +282,8 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    if (habit.name == "endless" || habit.name == "huge" || habit.name == "bloated" || habit.name == "drawable"
-        || habit.name == "refuse-all")
+    static const QStringList rawHabits{"endless", "huge", "bloated", "drawable", "refuse-all", "late"};
+    if (rawHabits.contains(habit.name))
         return RawOwner(habit, formats).run();
 
     const QGuiApplication application(argc, argv);
