@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include <X11/Xlib.h>
@@ -28,6 +29,9 @@ constexpr Seconds fetchingLimit = 8s;
 /// offered in several image formats to more.
 constexpr qsizetype fetchingSizeLimit = qsizetype{256} << 20;
 constexpr Seconds handOverLimit = 1s;
+/// The longest list of formats that is taken in. Real programs offer a few dozen; a longer list would take a round trip
+/// for each, and could not be kept whole anyway.
+constexpr qsizetype listedFormatsLimit = 512;
 
 constexpr auto utf8Format = "UTF8_STRING";
 constexpr auto latin1Format = "STRING";
@@ -90,18 +94,19 @@ private:
         bool pieceWaiting = false;
     };
     /// Why nothing more is asked of the owner in this save or read.
-    enum class Stop { none, silent, late, large };
+    enum class Stop { none, silent, late, large, crowded };
 
     void handle(XEvent& event);
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
     bool awaitOwner(const std::function<bool()>& condition);
-    std::optional<X11Property> takeAnswer(qsizetype taken);
-    bool fits(qsizetype size);
+    std::optional<X11Property> takeAnswer(qsizetype taken, qsizetype room);
+    bool fits(qsizetype size, qsizetype room);
     void beginFetching();
-    std::optional<ClipboardItem> fetch(const QByteArray& format);
+    std::optional<ClipboardItem> fetch(const QByteArray& format,
+                                       qsizetype largest = std::numeric_limits<qsizetype>::max());
     void abandonRequest();
-    QByteArrayList offeredFormats();
+    std::optional<QByteArrayList> listedFormats();
 
     std::unique_ptr<X11Connection> m_connection;
     Display* m_display;
@@ -176,22 +181,28 @@ void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
     XConvertSelection(m_display, selection, target, m_request.property, m_requestor, CurrentTime);
 }
 
-/// False once the owner has been silent too long, or the save or read as a whole has.
+/// False once the owner has been silent too long, or the save or read as a whole has: what comes after that is not
+/// taken.
 bool X11Clipboard::Worker::awaitOwner(const std::function<bool()>& condition)
 {
     const Seconds left = std::chrono::milliseconds(m_fetchingDeadline.remainingTime());
-    if (m_stop == Stop::none && !m_thread.waitFor(std::min(answerLimit, left), condition))
-        m_stop = m_fetchingDeadline.hasExpired() ? Stop::late : Stop::silent;
+    if (m_stop == Stop::none) {
+        const bool met = m_thread.waitFor(std::min(answerLimit, left), condition);
+        if (m_fetchingDeadline.hasExpired())
+            m_stop = Stop::late;
+        else if (!met)
+            m_stop = Stop::silent;
+    }
     return m_stop == Stop::none;
 }
 
 /// Only what fits beside the `taken` bytes is read: an owner can make one answer, or one piece, as large as the server
 /// will hold.
-std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken)
+std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken, qsizetype room)
 {
     const qsizetype size = m_connection->propertySize(m_requestor, m_request.property);
     std::optional<X11Property> answer;
-    if (fits(taken + size)) {
+    if (fits(taken + size, room)) {
         answer = m_connection->property(m_requestor, m_request.property, size);
         // It grew between the two looks.
         if (!answer && size > 0)
@@ -202,9 +213,9 @@ std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken)
     return answer;
 }
 
-bool X11Clipboard::Worker::fits(qsizetype size)
+bool X11Clipboard::Worker::fits(qsizetype size, qsizetype room)
 {
-    if (size > m_bytesLeft)
+    if (size > room)
         m_stop = Stop::large;
     return m_stop == Stop::none;
 }
@@ -216,22 +227,26 @@ void X11Clipboard::Worker::beginFetching()
     m_stop = Stop::none;
 }
 
-std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format)
+/// Takes in no more than `largest` bytes of it.
+std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format, qsizetype largest)
 {
+    if (m_stop == Stop::none && m_fetchingDeadline.hasExpired())
+        m_stop = Stop::late;
     if (m_stop != Stop::none)
         return std::nullopt;
+    const qsizetype room = std::min(m_bytesLeft, largest);
     ask(m_selection, m_connection->atom(format));
     std::optional<X11Property> answer =
-        awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0) : std::nullopt;
+        awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0, room) : std::nullopt;
 
     QByteArray bytes;
     if (answer && answer->type == m_connection->atom("INCR")) {
         // The owner announces at least as much as it will send.
         const std::vector<X11ID> announced = answer->identifiers();
-        const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()));
+        const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()), room);
         do {
             const bool arrived = mayFit && awaitOwner([this] { return m_request.pieceWaiting; });
-            answer = arrived ? takeAnswer(bytes.size()) : std::nullopt;
+            answer = arrived ? takeAnswer(bytes.size(), room) : std::nullopt;
             appendGrowing(bytes, answer ? answer->bytes : QByteArray());
         } while (answer && !answer->bytes.isEmpty());
     } else if (answer) {
@@ -257,16 +272,22 @@ void X11Clipboard::Worker::abandonRequest()
     m_request = {};
 }
 
-QByteArrayList X11Clipboard::Worker::offeredFormats()
+/// Nothing when the owner gives no list. Each format is named once, however often it is listed.
+std::optional<QByteArrayList> X11Clipboard::Worker::listedFormats()
 {
-    const std::optional<ClipboardItem> list = fetch("TARGETS");
+    const std::optional<ClipboardItem> list = fetch("TARGETS", listedFormatsLimit * X11Property::bytesPerUnit(32));
+    if (m_stop == Stop::large)
+        m_stop = Stop::crowded;
     if (!list)
-        return {utf8Format, latin1Format};
-    QByteArrayList formats;
+        return std::nullopt;
+    std::vector<X11ID> distinct;
+    std::set<X11ID> seen;
     for (const X11ID target : X11Property{None, list->unitBits, list->bytes}.identifiers()) {
-        if (const QByteArray name = m_connection->nameOf(target); isContent(name) && !formats.contains(name))
-            formats << name;
+        if (seen.insert(target).second)
+            distinct.push_back(target);
     }
+    QByteArrayList formats = m_connection->namesOf(distinct);
+    formats.removeIf([](const QByteArray& name) { return !isContent(name); });
     return formats;
 }
 
@@ -310,7 +331,7 @@ SavedClipboard X11Clipboard::Worker::save()
         // A refused format is left out. Past a silence or a bound nothing more is asked: the save can no longer be
         // whole.
         beginFetching();
-        const QByteArrayList offered = offeredFormats();
+        const QByteArrayList offered = listedFormats().value_or(QByteArrayList{utf8Format, latin1Format});
         for (const QByteArray& format : offered) {
             std::optional<ClipboardItem> item = canBeKept(format) ? fetch(format) : std::nullopt;
             if (item)
@@ -327,6 +348,8 @@ SavedClipboard X11Clipboard::Worker::save()
             log("The owner took longer than {} s to hand over its formats", fixed(fetchingLimit.count(), 0));
         else if (m_stop == Stop::large)
             log("The clipboard holds more than {} MiB", fetchingSizeLimit >> 20);
+        else if (m_stop == Stop::crowded)
+            log("The owner offers more than {} formats", listedFormatsLimit);
         else if (!keptSomething)
             log("None of the formats that the owner offers can be kept");
         else if (!sameContent)

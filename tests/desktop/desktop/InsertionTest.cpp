@@ -237,6 +237,23 @@ TEST_F(Insertion, AnOwnerThatAnswersAfterTheSaveGaveUpGoesOnServingItsContent)
     }
 }
 
+TEST_F(Insertion, AListOfFormatsLongerThanAnyProgramsEndsTheSaveAtOnce)
+{
+    // Distinct formats, each of which would take a round trip to name; or numbers that name nothing.
+    for (const char* habit : {"--crowded=100000", "--numbers=1000000"}) {
+        SCOPED_TRACE(habit);
+        TargetProgram target(Kind::qtField);
+        const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "plain"}}, habit);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(paste(mixedText));
+        // Within the deadline of the whole save.
+        EXPECT_LT(clock.elapsed(), 8'000);
+        EXPECT_EQ(readFromOutside(), "plain");
+        EXPECT_EQ(target.contents(), "");
+    }
+}
+
 TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
 {
     struct Case {
