@@ -331,14 +331,17 @@ SavedClipboard X11Clipboard::Worker::save()
         // A refused format is left out. Past a silence or a bound nothing more is asked: the save can no longer be
         // whole.
         beginFetching();
-        const QByteArrayList offered = listedFormats().value_or(QByteArrayList{utf8Format, latin1Format});
-        for (const QByteArray& format : offered) {
+        const std::optional<QByteArrayList> listed = listedFormats();
+        // An owner that gives no list, or lists no content, may still have text when it is asked, as `readText` asks.
+        const bool listsNothing = listed && listed->isEmpty();
+        const QByteArrayList asked = listed && !listsNothing ? *listed : QByteArrayList{utf8Format, latin1Format};
+        for (const QByteArray& format : asked) {
             std::optional<ClipboardItem> item = canBeKept(format) ? fetch(format) : std::nullopt;
             if (item)
                 saved.items.push_back(std::move(*item));
         }
         // What was offered and is not kept would be lost with the owner's content.
-        const bool keptSomething = offered.empty() || !saved.items.empty();
+        const bool keptSomething = listsNothing || !saved.items.empty();
         // Formats fetched after another copy, or after the owner quit, are not what the user had: a mixture.
         const bool sameContent = currentOwner() == owner && m_changeCount == saved.changeCount;
         saved.whole = m_stop == Stop::none && keptSomething && sameContent;

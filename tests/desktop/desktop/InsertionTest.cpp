@@ -363,9 +363,17 @@ TEST_F(Insertion, ContentThatCannotBeKeptIsNotTakenAway)
 
     // Nothing is lost where nothing was offered.
     TargetProgram target(Kind::qtField);
-    const ClipboardOwner owner({}, "--drawable=");
+    {
+        const ClipboardOwner owner({}, "--drawable=");
+        EXPECT_TRUE(paste(mixedText));
+        target.expectContents(mixedText);
+    }
+
+    // An owner that lists no content may still hand over text when it is asked for it.
+    const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "unlisted"}}, "--unlisted=");
     EXPECT_TRUE(paste(mixedText));
-    target.expectContents(mixedText);
+    target.expectContents(mixedText + mixedText);
+    expectClipboard("unlisted");
 }
 
 TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)

@@ -7,9 +7,10 @@
 // ask for the format, and moves it into the answer once it is made). With --slow=MILLISECONDS it answers every
 // format that late, and with --drawable=FORMAT it offers PIXMAP or BITMAP from the start: a drawable that only it keeps
 // alive (with --drawable= it offers no content at all). With --refuse-all= it refuses everything, its list of formats
-// included. With --crowded=COUNT its list of formats names that many more, and with --numbers=COUNT that many numbers
-// that are no atoms. From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request that late, and ends
-// on any error in doing so, as programs that keep Xlib's own handler do.
+// included. With --unlisted= its list of formats names none of them, though it hands each over when asked; with
+// --crowded=COUNT the list names that many more formats, and with --numbers=COUNT that many numbers that are no atoms.
+// From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request that late, and ends on any error in
+// doing so, as programs that keep Xlib's own handler do.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -194,7 +195,7 @@ private:
             return false;
         if (format == "TARGETS") {
             std::vector<long> targets{static_cast<long>(atom("TARGETS")), static_cast<long>(atom("TIMESTAMP"))};
-            for (const auto& entry : m_formats)
+            for (const auto& entry : m_habit.name == "unlisted" ? decltype(m_formats){} : m_formats)
                 targets.push_back(static_cast<long>(atom(entry.first.constData())));
             targets.insert(targets.end(), m_extras.begin(), m_extras.end());
             if (m_habit.name == "drawable" && !m_habit.format.isEmpty())
@@ -307,8 +308,8 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    static const QStringList rawHabits{"endless",    "huge",    "bloated", "drawable",
-                                       "refuse-all", "crowded", "numbers", "late"};
+    static const QStringList rawHabits{"endless",  "huge",    "bloated", "drawable", "refuse-all",
+                                       "unlisted", "crowded", "numbers", "late"};
     if (rawHabits.contains(habit.name))
         return RawOwner(habit, formats).run();
 
