@@ -12,6 +12,9 @@ namespace {
 
 /// Fits into a request of any server, and is a whole number of units.
 constexpr qsizetype pieceSize = 192 * 1024;
+/// The most pairs of a target and a property that one request for several may list. Programs ask for a few; a long list
+/// would keep the clipboard's thread from everything else while it is served.
+constexpr qsizetype severalLimit = 256;
 
 } // namespace
 
@@ -102,10 +105,12 @@ bool X11SelectionOwner::deliver(X11ID target, Destination destination)
     return true;
 }
 
-// The property lists pairs of a target and the property that it is wanted in.
+// The property lists pairs of a target and the property that it is wanted in. A longer list than we serve is refused
+// unread.
 bool X11SelectionOwner::deliverSeveral(Destination destination)
 {
-    const std::optional<X11Property> list = m_connection.property(destination.window, destination.property);
+    const std::optional<X11Property> list = m_connection.property(destination.window, destination.property,
+                                                                  2 * severalLimit * X11Property::bytesPerUnit(32));
     if (!list)
         return false;
     std::vector<X11ID> pairs = list->identifiers();

@@ -15,6 +15,10 @@
 
 #include <csignal>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace tavelin::test {
 namespace {
 
@@ -252,6 +256,58 @@ TEST_F(Insertion, AListOfFormatsLongerThanAnyProgramsEndsTheSaveAtOnce)
         EXPECT_EQ(readFromOutside(), "plain");
         EXPECT_EQ(target.contents(), "");
     }
+}
+
+TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
+{
+    TargetProgram target(Kind::qtField);
+    platform.clipboard.setText("ours");
+    expectClipboard("ours");
+
+    // Another program asks for pairs of a format and the property that it is wanted in, all at once.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom pairs = XInternAtom(display, "_PAIRS", False);
+    const Atom answer = XInternAtom(display, "_ANSWER", False);
+    const auto askForSeveral = [&](int millions, int count) {
+        const std::vector<long> pair{static_cast<long>(XInternAtom(display, "UTF8_STRING", False)),
+                                     static_cast<long>(answer)};
+        std::vector<long> piece;
+        for (int index = 0; index < count; ++index)
+            piece.insert(piece.end(), pair.begin(), pair.end());
+        for (int written = 0; written < millions; ++written) {
+            XChangeProperty(display, requestor, pairs, XA_ATOM, 32, written == 0 ? PropModeReplace : PropModeAppend,
+                            reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size()));
+        }
+        XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "MULTIPLE", False),
+                          pairs, requestor, CurrentTime);
+        XSync(display, False);
+    };
+    const auto answered = [&] {
+        XEvent event{};
+        EXPECT_TRUE(waitUntil([&] { return XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event); }));
+        return event.xselection.property;
+    };
+
+    // Eight million pairs; meanwhile a paste waits for nothing.
+    askForSeveral(8, 1'000'000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(paste(mixedText));
+    EXPECT_LT(clock.elapsed(), 5'000);
+    target.expectContents(mixedText);
+    EXPECT_EQ(answered(), None);
+    expectClipboard("ours");
+
+    // As many as a program asks for are served.
+    askForSeveral(1, 2);
+    EXPECT_EQ(answered(), pairs);
+    XTextProperty text{};
+    EXPECT_TRUE(XGetTextProperty(display, requestor, &text, answer));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text.value), static_cast<int>(text.nitems)), "ours");
+    XFree(text.value);
+    XCloseDisplay(display);
 }
 
 TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
