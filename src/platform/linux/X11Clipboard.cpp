@@ -118,6 +118,7 @@ private:
     /// Properties whose answers were given up on, and are thrown away as they come.
     std::set<X11ID> m_abandonedProperties;
     int m_ownerChangeEvents = 0;
+    unsigned long m_changedAt = 0; ///< The server's time of the last change of owner.
     X11SelectionOwner m_owner;
     ChangeCount m_changeCount = 0;
     ClipboardText m_lastOffer;
@@ -148,7 +149,8 @@ void X11Clipboard::Worker::handle(XEvent& event)
 {
     if (event.type == m_ownerChangeEvents + XFixesSelectionNotify) {
         ++m_changeCount;
-        m_owner.setOwnedSince(reinterpret_cast<XFixesSelectionNotifyEvent&>(event).selection_timestamp);
+        m_changedAt = reinterpret_cast<XFixesSelectionNotifyEvent&>(event).selection_timestamp;
+        m_owner.setOwnedSince(m_changedAt);
     } else if (event.type == SelectionNotify && event.xselection.requestor == m_requestor) {
         const XSelectionEvent& answer = event.xselection;
         const bool refusal = answer.property == None && answer.target == m_request.target;
@@ -364,12 +366,15 @@ SavedClipboard X11Clipboard::Worker::save()
 void X11Clipboard::Worker::restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince)
 {
     m_thread.catchUp();
+    // A copy that lands after this look, even while the text is read below, is newer: the server refuses a claim as of
+    // this time then.
+    const unsigned long lookedAt = m_changedAt;
     // Some clipboard managers take every new content over as their own, which leaves it the same.
     const auto onlyChangedHands = [&] {
         return m_lastOffer.changeCount == unchangedSince && readText().text == m_lastOffer.text;
     };
     if (m_changeCount == unchangedSince || onlyChangedHands())
-        m_owner.own(std::move(items), nullptr);
+        m_owner.own(std::move(items), nullptr, lookedAt);
     m_lastOffer = {};
 }
 

@@ -25,11 +25,15 @@ X11SelectionOwner::X11SelectionOwner(X11Connection& connection, X11ID window, X1
 {
 }
 
-void X11SelectionOwner::own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch)
+void X11SelectionOwner::own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch, unsigned long serverTime)
 {
     m_items = std::move(items);
     m_onFetch = std::move(onFetch);
-    XSetSelectionOwner(m_connection.display(), m_selection, m_items.empty() ? None : m_window, CurrentTime);
+    XSetSelectionOwner(m_connection.display(), m_selection, m_items.empty() ? None : m_window, serverTime);
+    if (!isOwner()) {
+        m_items.clear();
+        m_onFetch = nullptr;
+    }
 }
 
 bool X11SelectionOwner::isOwner() const

@@ -150,6 +150,17 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     }));
     clipboard.restore(saved.items, again.value());
     expectClipboard("old");
+
+    // Nor does a copy that lands while the restore reads what a clipboard manager took over.
+    const auto third = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    const ClipboardOwner manager(std::map<QString, QByteArray>{{"text/plain", "ours"}}, "--slow=1500");
+    manager.misbehave();
+    clipboard.restore(saved.items, third.value());
+    QTest::qWait(300);
+    copyFromOutside("newest");
+    // By then the restore has had its answer.
+    QTest::qWait(2500);
+    EXPECT_EQ(readFromOutside(), "newest");
 }
 
 TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)
