@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -27,6 +29,9 @@ constexpr Seconds fetchingLimit = 8s;
 /// offered in several image formats to more.
 constexpr qsizetype fetchingSizeLimit = qsizetype{256} << 20;
 constexpr Seconds handOverLimit = 1s;
+/// The longest list of formats that is taken in. Real programs offer a few dozen; a longer list would take a round trip
+/// for each, and could not be kept whole anyway.
+constexpr qsizetype listedFormatsLimit = 512;
 
 constexpr auto utf8Format = "UTF8_STRING";
 constexpr auto latin1Format = "STRING";
@@ -89,30 +94,35 @@ private:
         bool pieceWaiting = false;
     };
     /// Why nothing more is asked of the owner in this save or read.
-    enum class Stop { none, silent, late, large };
+    enum class Stop { none, silent, late, large, crowded };
 
     void handle(XEvent& event);
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
     bool awaitOwner(const std::function<bool()>& condition);
-    std::optional<X11Property> takeAnswer(qsizetype taken);
-    bool fits(qsizetype size);
+    std::optional<X11Property> takeAnswer(qsizetype taken, qsizetype room);
+    bool fits(qsizetype size, qsizetype room);
     void beginFetching();
-    std::optional<ClipboardItem> fetch(const QByteArray& format);
-    void useNewRequestor();
-    QByteArrayList offeredFormats();
+    std::optional<ClipboardItem> fetch(const QByteArray& format,
+                                       qsizetype largest = std::numeric_limits<qsizetype>::max());
+    void abandonRequest();
+    std::optional<QByteArrayList> listedFormats();
 
     std::unique_ptr<X11Connection> m_connection;
     Display* m_display;
     X11ID m_selection;
     X11ID m_window;
-    X11ID m_requestor = None; ///< Where owners put their answers.
+    /// Where owners put their answers. It lives as long as we do: an owner that answers late must not fail to write.
+    X11ID m_requestor;
+    X11ID m_answerProperty = None;
+    /// Properties whose answers were given up on, and are thrown away as they come.
+    std::set<X11ID> m_abandonedProperties;
     int m_ownerChangeEvents = 0;
+    unsigned long m_changedAt = 0; ///< The server's time of the last change of owner.
     X11SelectionOwner m_owner;
     ChangeCount m_changeCount = 0;
     ClipboardText m_lastOffer;
     Request m_request;
-    unsigned m_requestsMade = 0;
     QDeadlineTimer m_fetchingDeadline;
     qsizetype m_bytesLeft = 0;
     Stop m_stop = Stop::none;
@@ -124,29 +134,35 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     , m_display(m_connection->display())
     , m_selection(m_connection->atom(selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY"))
     , m_window(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
+    , m_requestor(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
+    , m_answerProperty(m_connection->atom("_TAVELIN_ANSWER_0"))
     , m_owner(*m_connection, m_window, m_selection)
     , m_thread(*m_connection, [this](XEvent& event) { handle(event); })
 {
     int ignored = 0;
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
-    useNewRequestor();
+    XSelectInput(m_display, m_requestor, PropertyChangeMask);
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
 {
     if (event.type == m_ownerChangeEvents + XFixesSelectionNotify) {
         ++m_changeCount;
-        m_owner.setOwnedSince(reinterpret_cast<XFixesSelectionNotifyEvent&>(event).selection_timestamp);
+        m_changedAt = reinterpret_cast<XFixesSelectionNotifyEvent&>(event).selection_timestamp;
+        m_owner.setOwnedSince(m_changedAt);
     } else if (event.type == SelectionNotify && event.xselection.requestor == m_requestor) {
         const XSelectionEvent& answer = event.xselection;
         const bool refusal = answer.property == None && answer.target == m_request.target;
         if (refusal || answer.property == m_request.property)
             m_request.answered = true;
     } else if (event.type == PropertyNotify && event.xproperty.window == m_requestor) {
-        if (m_request.answered && event.xproperty.atom == m_request.property
-            && event.xproperty.state == PropertyNewValue)
+        const bool newValue = event.xproperty.state == PropertyNewValue;
+        if (m_request.answered && event.xproperty.atom == m_request.property && newValue)
             m_request.pieceWaiting = true;
+        // Deleting it also asks for the next piece of a transfer, which lets the owner finish.
+        else if (newValue && m_abandonedProperties.contains(event.xproperty.atom))
+            XDeleteProperty(m_display, m_requestor, event.xproperty.atom);
     } else {
         m_owner.handle(event);
     }
@@ -162,29 +178,33 @@ X11ID X11Clipboard::Worker::currentOwner()
 
 void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
 {
-    // The properties take turns, so that a late answer is not mistaken for that to a newer question.
-    constexpr unsigned propertyCount = 64;
-    m_request = {target, m_connection->atom("_TAVELIN_ANSWER_" + QByteArray::number(++m_requestsMade % propertyCount))};
+    m_request = {target, m_answerProperty};
     XDeleteProperty(m_display, m_requestor, m_request.property);
     XConvertSelection(m_display, selection, target, m_request.property, m_requestor, CurrentTime);
 }
 
-/// False once the owner has been silent too long, or the save or read as a whole has.
+/// False once the owner has been silent too long, or the save or read as a whole has: what comes after that is not
+/// taken.
 bool X11Clipboard::Worker::awaitOwner(const std::function<bool()>& condition)
 {
     const Seconds left = std::chrono::milliseconds(m_fetchingDeadline.remainingTime());
-    if (m_stop == Stop::none && !m_thread.waitFor(std::min(answerLimit, left), condition))
-        m_stop = m_fetchingDeadline.hasExpired() ? Stop::late : Stop::silent;
+    if (m_stop == Stop::none) {
+        const bool met = m_thread.waitFor(std::min(answerLimit, left), condition);
+        if (m_fetchingDeadline.hasExpired())
+            m_stop = Stop::late;
+        else if (!met)
+            m_stop = Stop::silent;
+    }
     return m_stop == Stop::none;
 }
 
 /// Only what fits beside the `taken` bytes is read: an owner can make one answer, or one piece, as large as the server
 /// will hold.
-std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken)
+std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken, qsizetype room)
 {
     const qsizetype size = m_connection->propertySize(m_requestor, m_request.property);
     std::optional<X11Property> answer;
-    if (fits(taken + size)) {
+    if (fits(taken + size, room)) {
         answer = m_connection->property(m_requestor, m_request.property, size);
         // It grew between the two looks.
         if (!answer && size > 0)
@@ -195,9 +215,9 @@ std::optional<X11Property> X11Clipboard::Worker::takeAnswer(qsizetype taken)
     return answer;
 }
 
-bool X11Clipboard::Worker::fits(qsizetype size)
+bool X11Clipboard::Worker::fits(qsizetype size, qsizetype room)
 {
-    if (size > m_bytesLeft)
+    if (size > room)
         m_stop = Stop::large;
     return m_stop == Stop::none;
 }
@@ -209,29 +229,33 @@ void X11Clipboard::Worker::beginFetching()
     m_stop = Stop::none;
 }
 
-std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format)
+/// Takes in no more than `largest` bytes of it.
+std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format, qsizetype largest)
 {
+    if (m_stop == Stop::none && m_fetchingDeadline.hasExpired())
+        m_stop = Stop::late;
     if (m_stop != Stop::none)
         return std::nullopt;
+    const qsizetype room = std::min(m_bytesLeft, largest);
     ask(m_selection, m_connection->atom(format));
     std::optional<X11Property> answer =
-        awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0) : std::nullopt;
+        awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0, room) : std::nullopt;
 
     QByteArray bytes;
     if (answer && answer->type == m_connection->atom("INCR")) {
         // The owner announces at least as much as it will send.
         const std::vector<X11ID> announced = answer->identifiers();
-        const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()));
+        const bool mayFit = announced.empty() || fits(static_cast<qsizetype>(announced.front()), room);
         do {
             const bool arrived = mayFit && awaitOwner([this] { return m_request.pieceWaiting; });
-            answer = arrived ? takeAnswer(bytes.size()) : std::nullopt;
+            answer = arrived ? takeAnswer(bytes.size(), room) : std::nullopt;
             appendGrowing(bytes, answer ? answer->bytes : QByteArray());
         } while (answer && !answer->bytes.isEmpty());
     } else if (answer) {
         bytes = answer->bytes;
     }
     if (m_stop != Stop::none) {
-        useNewRequestor();
+        abandonRequest();
         return std::nullopt;
     }
     if (!answer)
@@ -240,27 +264,32 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
     return ClipboardItem{format, bytes, m_connection->nameOf(answer->type), answer->unitBits};
 }
 
-// After an answer that was given up on, the owner may go on writing into the properties of the old window. That window
-// is gone, so nothing of it can be taken for the answer to a later question, and the owner's writes fail.
-void X11Clipboard::Worker::useNewRequestor()
+// After an answer that was given up on, the owner may still write it, or go on handing it over in pieces. Its writes
+// must succeed, since many programs end on a failed one; later questions are answered in a property of their own.
+void X11Clipboard::Worker::abandonRequest()
 {
-    if (m_requestor != None)
-        XDestroyWindow(m_display, m_requestor);
-    m_requestor = XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(m_display, m_requestor, PropertyChangeMask);
+    m_abandonedProperties.insert(m_answerProperty);
+    XDeleteProperty(m_display, m_requestor, m_answerProperty);
+    m_answerProperty = m_connection->atom("_TAVELIN_ANSWER_" + QByteArray::number(m_abandonedProperties.size()));
     m_request = {};
 }
 
-QByteArrayList X11Clipboard::Worker::offeredFormats()
+/// Nothing when the owner gives no list. Each format is named once, however often it is listed.
+std::optional<QByteArrayList> X11Clipboard::Worker::listedFormats()
 {
-    const std::optional<ClipboardItem> list = fetch("TARGETS");
+    const std::optional<ClipboardItem> list = fetch("TARGETS", listedFormatsLimit * X11Property::bytesPerUnit(32));
+    if (m_stop == Stop::large)
+        m_stop = Stop::crowded;
     if (!list)
-        return {utf8Format, latin1Format};
-    QByteArrayList formats;
+        return std::nullopt;
+    std::vector<X11ID> distinct;
+    std::set<X11ID> seen;
     for (const X11ID target : X11Property{None, list->unitBits, list->bytes}.identifiers()) {
-        if (const QByteArray name = m_connection->nameOf(target); isContent(name) && !formats.contains(name))
-            formats << name;
+        if (seen.insert(target).second)
+            distinct.push_back(target);
     }
+    QByteArrayList formats = m_connection->namesOf(distinct);
+    formats.removeIf([](const QByteArray& name) { return !isContent(name); });
     return formats;
 }
 
@@ -304,14 +333,17 @@ SavedClipboard X11Clipboard::Worker::save()
         // A refused format is left out. Past a silence or a bound nothing more is asked: the save can no longer be
         // whole.
         beginFetching();
-        const QByteArrayList offered = offeredFormats();
-        for (const QByteArray& format : offered) {
+        const std::optional<QByteArrayList> listed = listedFormats();
+        // An owner that gives no list, or lists no content, may still have text when it is asked, as `readText` asks.
+        const bool listsNothing = listed && listed->isEmpty();
+        const QByteArrayList asked = listed && !listsNothing ? *listed : QByteArrayList{utf8Format, latin1Format};
+        for (const QByteArray& format : asked) {
             std::optional<ClipboardItem> item = canBeKept(format) ? fetch(format) : std::nullopt;
             if (item)
                 saved.items.push_back(std::move(*item));
         }
         // What was offered and is not kept would be lost with the owner's content.
-        const bool keptSomething = offered.empty() || !saved.items.empty();
+        const bool keptSomething = listsNothing || !saved.items.empty();
         // Formats fetched after another copy, or after the owner quit, are not what the user had: a mixture.
         const bool sameContent = currentOwner() == owner && m_changeCount == saved.changeCount;
         saved.whole = m_stop == Stop::none && keptSomething && sameContent;
@@ -321,6 +353,8 @@ SavedClipboard X11Clipboard::Worker::save()
             log("The owner took longer than {} s to hand over its formats", fixed(fetchingLimit.count(), 0));
         else if (m_stop == Stop::large)
             log("The clipboard holds more than {} MiB", fetchingSizeLimit >> 20);
+        else if (m_stop == Stop::crowded)
+            log("The owner offers more than {} formats", listedFormatsLimit);
         else if (!keptSomething)
             log("None of the formats that the owner offers can be kept");
         else if (!sameContent)
@@ -332,12 +366,15 @@ SavedClipboard X11Clipboard::Worker::save()
 void X11Clipboard::Worker::restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince)
 {
     m_thread.catchUp();
+    // A copy that lands after this look, even while the text is read below, is newer: the server refuses a claim as of
+    // this time then.
+    const unsigned long lookedAt = m_changedAt;
     // Some clipboard managers take every new content over as their own, which leaves it the same.
     const auto onlyChangedHands = [&] {
         return m_lastOffer.changeCount == unchangedSince && readText().text == m_lastOffer.text;
     };
     if (m_changeCount == unchangedSince || onlyChangedHands())
-        m_owner.own(std::move(items), nullptr);
+        m_owner.own(std::move(items), nullptr, lookedAt);
     m_lastOffer = {};
 }
 

@@ -64,6 +64,19 @@ QByteArray X11Connection::nameOf(X11ID atom) const
     return name;
 }
 
+QByteArrayList X11Connection::namesOf(const std::vector<X11ID>& atoms) const
+{
+    std::vector<X11ID> asked = atoms;
+    std::vector<char*> names(asked.size());
+    XGetAtomNames(m_display, asked.data(), static_cast<int>(asked.size()), names.data());
+    QByteArrayList found;
+    for (char* name : names) {
+        found << QByteArray(name);
+        XFree(name);
+    }
+    return found;
+}
+
 std::optional<X11Property> X11Connection::property(X11ID window, X11ID name, qsizetype largest) const
 {
     return read(window, name, largest, false);

@@ -4,6 +4,7 @@
 #include "platform/ProcessID.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QHash>
 
 #include <limits>
@@ -41,6 +42,8 @@ public:
 
     X11ID atom(const QByteArray& name);
     QByteArray nameOf(X11ID atom) const;
+    /// In one round trip; empty for a number that names no atom.
+    QByteArrayList namesOf(const std::vector<X11ID>& atoms) const;
 
     /// Nothing when it is missing, or holds more than `largest` bytes as they are laid out here, which are then not
     /// read: another program can make a property as large as the server will hold.

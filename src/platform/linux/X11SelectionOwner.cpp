@@ -12,6 +12,9 @@ namespace {
 
 /// Fits into a request of any server, and is a whole number of units.
 constexpr qsizetype pieceSize = 192 * 1024;
+/// The most pairs of a target and a property that one request for several may list. Programs ask for a few; a long list
+/// would keep the clipboard's thread from everything else while it is served.
+constexpr qsizetype severalLimit = 256;
 
 } // namespace
 
@@ -22,11 +25,15 @@ X11SelectionOwner::X11SelectionOwner(X11Connection& connection, X11ID window, X1
 {
 }
 
-void X11SelectionOwner::own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch)
+void X11SelectionOwner::own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch, unsigned long serverTime)
 {
     m_items = std::move(items);
     m_onFetch = std::move(onFetch);
-    XSetSelectionOwner(m_connection.display(), m_selection, m_items.empty() ? None : m_window, CurrentTime);
+    XSetSelectionOwner(m_connection.display(), m_selection, m_items.empty() ? None : m_window, serverTime);
+    if (!isOwner()) {
+        m_items.clear();
+        m_onFetch = nullptr;
+    }
 }
 
 bool X11SelectionOwner::isOwner() const
@@ -102,10 +109,12 @@ bool X11SelectionOwner::deliver(X11ID target, Destination destination)
     return true;
 }
 
-// The property lists pairs of a target and the property that it is wanted in.
+// The property lists pairs of a target and the property that it is wanted in. A longer list than we serve is refused
+// unread.
 bool X11SelectionOwner::deliverSeveral(Destination destination)
 {
-    const std::optional<X11Property> list = m_connection.property(destination.window, destination.property);
+    const std::optional<X11Property> list = m_connection.property(destination.window, destination.property,
+                                                                  2 * severalLimit * X11Property::bytesPerUnit(32));
     if (!list)
         return false;
     std::vector<X11ID> pairs = list->identifiers();

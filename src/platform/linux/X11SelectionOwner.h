@@ -14,8 +14,9 @@ class X11SelectionOwner {
 public:
     X11SelectionOwner(X11Connection& connection, X11ID window, X11ID selection);
 
-    /// Takes the selection; with no items, leaves it without an owner.
-    void own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch);
+    /// Takes the selection; with no items, leaves it without an owner. As of a server time, the server refuses to when
+    /// the selection has changed hands since; 0 is the server's present time.
+    void own(std::vector<ClipboardItem> items, Callback<ProcessID> onFetch, unsigned long serverTime = 0);
     bool isOwner() const;
     const std::vector<ClipboardItem>& items() const { return m_items; }
 

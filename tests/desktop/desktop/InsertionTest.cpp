@@ -13,6 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace tavelin::test {
 namespace {
 
@@ -144,6 +150,17 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     }));
     clipboard.restore(saved.items, again.value());
     expectClipboard("old");
+
+    // Nor does a copy that lands while the restore reads what a clipboard manager took over.
+    const auto third = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    const ClipboardOwner manager(std::map<QString, QByteArray>{{"text/plain", "ours"}}, "--slow=1500");
+    manager.misbehave();
+    clipboard.restore(saved.items, third.value());
+    QTest::qWait(300);
+    copyFromOutside("newest");
+    // By then the restore has had its answer.
+    QTest::qWait(2500);
+    EXPECT_EQ(readFromOutside(), "newest");
 }
 
 TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)
@@ -188,6 +205,120 @@ TEST_F(Insertion, ASaveDuringWhichTheUserCopiesAgainIsNotWhole)
         old.thaw();
     });
     EXPECT_FALSE(saved.whole);
+}
+
+TEST_F(Insertion, AnOwnerThatAnswersAfterTheSaveGaveUpGoesOnServingItsContent)
+{
+    TargetProgram target(Kind::qtField);
+    const auto owner = [&] {
+        return resultOf<ClipboardText>([&](auto done) { platform.clipboard.readText(done); }).owner;
+    };
+    {
+        SCOPED_TRACE("xclip, stopped and continued");
+        // In the foreground, where it serves the clipboard itself.
+        QProcess xclip;
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        xclip.start("xclip", {"-quiet", "-selection", "clipboard"});
+        xclip.write("mine");
+        xclip.closeWriteChannel();
+        ASSERT_TRUE(waitUntil([&] { return readFromOutside() == "mine"; }));
+        signalProcess(xclip, SIGSTOP);
+        EXPECT_FALSE(paste(mixedText));
+        signalProcess(xclip, SIGCONT);
+        // Long enough for it to write its late answer, and to end on an error in doing so.
+        QTest::qWait(1000);
+        EXPECT_EQ(xclip.state(), QProcess::Running);
+        EXPECT_EQ(readFromOutside(), "mine");
+        EXPECT_EQ(owner(), xclip.processId());
+        xclip.terminate();
+        awaitExit(xclip);
+    }
+    {
+        SCOPED_TRACE("an owner that answers every question after 4 s");
+        const std::map<QString, QByteArray> content{{"UTF8_STRING", "plain"}, {"text/html", "<b>rich</b>"}};
+        const ClipboardOwner late(content, "--late=4000");
+        late.misbehave();
+        EXPECT_FALSE(paste(mixedText));
+        late.behave();
+        QTest::qWait(2000);
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+        EXPECT_EQ(owner(), late.id());
+
+        // What arrived late is not taken for a later answer.
+        EXPECT_TRUE(paste(mixedText));
+        target.expectContents(mixedText);
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+    }
+}
+
+TEST_F(Insertion, AListOfFormatsLongerThanAnyProgramsEndsTheSaveAtOnce)
+{
+    // Distinct formats, each of which would take a round trip to name; or numbers that name nothing.
+    for (const char* habit : {"--crowded=100000", "--numbers=1000000"}) {
+        SCOPED_TRACE(habit);
+        TargetProgram target(Kind::qtField);
+        const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "plain"}}, habit);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(paste(mixedText));
+        // Within the deadline of the whole save.
+        EXPECT_LT(clock.elapsed(), 8'000);
+        EXPECT_EQ(readFromOutside(), "plain");
+        EXPECT_EQ(target.contents(), "");
+    }
+}
+
+TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
+{
+    TargetProgram target(Kind::qtField);
+    platform.clipboard.setText("ours");
+    expectClipboard("ours");
+
+    // Another program asks for pairs of a format and the property that it is wanted in, all at once.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom pairs = XInternAtom(display, "_PAIRS", False);
+    const Atom answer = XInternAtom(display, "_ANSWER", False);
+    const auto askForSeveral = [&](int millions, int count) {
+        const std::vector<long> pair{static_cast<long>(XInternAtom(display, "UTF8_STRING", False)),
+                                     static_cast<long>(answer)};
+        std::vector<long> piece;
+        for (int index = 0; index < count; ++index)
+            piece.insert(piece.end(), pair.begin(), pair.end());
+        for (int written = 0; written < millions; ++written) {
+            XChangeProperty(display, requestor, pairs, XA_ATOM, 32, written == 0 ? PropModeReplace : PropModeAppend,
+                            reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size()));
+        }
+        XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "MULTIPLE", False),
+                          pairs, requestor, CurrentTime);
+        XSync(display, False);
+    };
+    const auto answered = [&] {
+        XEvent event{};
+        EXPECT_TRUE(waitUntil([&] { return XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event); }));
+        return event.xselection.property;
+    };
+
+    // Eight million pairs; meanwhile a paste waits for nothing.
+    askForSeveral(8, 1'000'000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(paste(mixedText));
+    EXPECT_LT(clock.elapsed(), 5'000);
+    target.expectContents(mixedText);
+    EXPECT_EQ(answered(), None);
+    expectClipboard("ours");
+
+    // As many as a program asks for are served.
+    askForSeveral(1, 2);
+    EXPECT_EQ(answered(), pairs);
+    XTextProperty text{};
+    EXPECT_TRUE(XGetTextProperty(display, requestor, &text, answer));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text.value), static_cast<int>(text.nitems)), "ours");
+    XFree(text.value);
+    XCloseDisplay(display);
 }
 
 TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
@@ -299,9 +430,17 @@ TEST_F(Insertion, ContentThatCannotBeKeptIsNotTakenAway)
 
     // Nothing is lost where nothing was offered.
     TargetProgram target(Kind::qtField);
-    const ClipboardOwner owner({}, "--drawable=");
+    {
+        const ClipboardOwner owner({}, "--drawable=");
+        EXPECT_TRUE(paste(mixedText));
+        target.expectContents(mixedText);
+    }
+
+    // An owner that lists no content may still hand over text when it is asked for it.
+    const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "unlisted"}}, "--unlisted=");
     EXPECT_TRUE(paste(mixedText));
-    target.expectContents(mixedText);
+    target.expectContents(mixedText + mixedText);
+    expectClipboard("unlisted");
 }
 
 TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)

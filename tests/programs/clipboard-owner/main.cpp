@@ -7,7 +7,10 @@
 // ask for the format, and moves it into the answer once it is made). With --slow=MILLISECONDS it answers every
 // format that late, and with --drawable=FORMAT it offers PIXMAP or BITMAP from the start: a drawable that only it keeps
 // alive (with --drawable= it offers no content at all). With --refuse-all= it refuses everything, its list of formats
-// included.
+// included. With --unlisted= its list of formats names none of them, though it hands each over when asked; with
+// --crowded=COUNT the list names that many more formats, and with --numbers=COUNT that many numbers that are no atoms.
+// From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request that late, and ends on any error in
+// doing so, as programs that keep Xlib's own handler do.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -82,7 +85,9 @@ public:
         if (!m_display)
             return 1;
         // A receiver that has gone away mid-transfer is no reason to stop.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (m_habit.name != "late")
+            XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        listExtras();
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
         XSetSelectionOwner(m_display, atom("CLIPBOARD"), m_window, CurrentTime);
         if (XGetSelectionOwner(m_display, atom("CLIPBOARD")) != m_window)
@@ -127,8 +132,31 @@ private:
             pieceTaken(event.xproperty.window, event.xproperty.atom);
     }
 
+    /// Made once, since interning a hundred thousand names takes a while.
+    void listExtras()
+    {
+        const int count = m_habit.format.toInt();
+        if (m_habit.name == "numbers") {
+            // Far above any atom that the server will have made.
+            for (int index = 0; index < count; ++index)
+                m_extras.push_back(0x1000'0000 + index);
+        } else if (m_habit.name == "crowded") {
+            std::vector<QByteArray> names;
+            for (int index = 0; index < count; ++index)
+                names.push_back("application/x-crowd-" + QByteArray::number(index));
+            std::vector<char*> pointers;
+            for (QByteArray& name : names)
+                pointers.push_back(name.data());
+            std::vector<Atom> atoms(pointers.size());
+            XInternAtoms(m_display, pointers.data(), count, False, atoms.data());
+            m_extras.assign(atoms.begin(), atoms.end());
+        }
+    }
+
     void answer(const XSelectionRequestEvent& request)
     {
+        if (m_habit.name == "late" && misbehaving)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_habit.format.toInt()));
         const Atom property = request.property != None ? request.property : request.target;
         const QByteArray format = XGetAtomName(m_display, request.target);
         XEvent reply{};
@@ -167,8 +195,9 @@ private:
             return false;
         if (format == "TARGETS") {
             std::vector<long> targets{static_cast<long>(atom("TARGETS")), static_cast<long>(atom("TIMESTAMP"))};
-            for (const auto& entry : m_formats)
+            for (const auto& entry : m_habit.name == "unlisted" ? decltype(m_formats){} : m_formats)
                 targets.push_back(static_cast<long>(atom(entry.first.constData())));
+            targets.insert(targets.end(), m_extras.begin(), m_extras.end());
             if (m_habit.name == "drawable" && !m_habit.format.isEmpty())
                 targets.push_back(static_cast<long>(atom(m_habit.format.toLatin1().constData())));
             write(requestor, property, XA_ATOM, targets);
@@ -219,6 +248,8 @@ private:
 
     void sendDuePieces()
     {
+        if (m_transfers.empty())
+            return;
         if (m_piece.isEmpty()) {
             const QByteArray content = m_formats[m_habit.format.toLatin1()] + "~";
             m_piece = content.repeated(pieceSize / content.size() + 1).left(pieceSize);
@@ -256,6 +287,7 @@ private:
     std::atomic<Window> m_bloated = None; ///< Where the bloated answer waits, once it is made.
     QByteArray m_piece;
     std::vector<Transfer> m_transfers;
+    std::vector<long> m_extras; ///< Listed beside the formats.
 };
 
 } // namespace
@@ -276,8 +308,9 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    if (habit.name == "endless" || habit.name == "huge" || habit.name == "bloated" || habit.name == "drawable"
-        || habit.name == "refuse-all")
+    static const QStringList rawHabits{"endless",  "huge",    "bloated", "drawable", "refuse-all",
+                                       "unlisted", "crowded", "numbers", "late"};
+    if (rawHabits.contains(habit.name))
         return RawOwner(habit, formats).run();
 
     const QGuiApplication application(argc, argv);
