@@ -36,8 +36,12 @@ SpeechStream::SpeechStream(QWebSocket& socket, Recognizer& recognizer, UsageLedg
     connect(&socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& frame) { receive(text::fromUtf8(frame).value_or(QString())); });
     m_transcription.onUtterance = [this](const QString& words) {
-        send(m_socket,
-             {{"type", "conversation.item.input_audio_transcription.completed"}, {"transcript", words.toStdString()}});
+        const json::Value event{{"type", "conversation.item.input_audio_transcription.completed"},
+                                {"transcript", words.toStdString()}};
+        refusingOnDatabaseFailure(m_socket, [&] {
+            m_usage.charge(*m_hold, m_seconds - std::exchange(m_charged, m_seconds),
+                           m_lifetime.guard([this, event] { send(m_socket, event); }));
+        });
     };
     m_transcription.onEnd = [this](const Recognition& outcome) { end(outcome); };
 }
@@ -47,7 +51,7 @@ SpeechStream::~SpeechStream()
     if (!m_hold)
         return;
     try {
-        m_usage.settle(*m_hold, m_seconds, {});
+        m_usage.settle(*m_hold, m_seconds - m_charged, {});
     } catch (const DatabaseError& error) {
         Logger{"Backend"}("usage was not counted: {}", error.what());
     }
@@ -117,7 +121,9 @@ void SpeechStream::end(const Recognition& outcome)
         return;
     }
     refusingOnDatabaseFailure(m_socket, [&] {
-        m_usage.settle(*hold, m_seconds, m_lifetime.guard([this] { send(m_socket, {{"type", "session.finished"}}); }));
+        m_usage.settle(*hold, m_seconds - m_charged, m_lifetime.guard([this] {
+            send(m_socket, {{"type", "session.finished"}});
+        }));
     });
 }
 

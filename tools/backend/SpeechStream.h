@@ -8,8 +8,9 @@
 
 namespace tavelin::server {
 
-/// Lives as long as its socket. Holds the seconds of speech as they come, and is charged for them when it ends, unless
-/// recognition failed: a client that leaves early has had the words of what it sent.
+/// Lives as long as its socket. Holds the seconds of speech as they come, and is charged for what it received before it
+/// tells the words of an utterance and when it ends, unless recognition failed: a client that leaves early has had the
+/// words of what it sent.
 class SpeechStream final : public QObject {
 public:
     SpeechStream(QWebSocket& socket, Recognizer& recognizer, UsageLedger& usage, const Caller& caller);
@@ -30,7 +31,9 @@ private:
     /// Until it is settled or given up.
     std::shared_ptr<UsageLedger::Hold> m_hold;
     Transcription m_transcription;
+    /// Received, and of those charged.
     double m_seconds = 0;
+    double m_charged = 0;
     bool m_isListening = true;
     Lifetime m_lifetime;
 };

@@ -22,7 +22,7 @@ UsageLedger::Hold::Hold(const std::shared_ptr<Holdings>& holdings, Caller caller
     , m_caller(std::move(caller))
     , m_account(std::move(account))
 {
-    ++(*holdings)[m_account].holds;
+    ++(*holdings)[m_account].count;
 }
 
 void UsageLedger::Hold::giveUp()
@@ -33,8 +33,7 @@ void UsageLedger::Hold::giveUp()
     m_isOpen = false;
     const auto holding = holdings->find(m_account);
     holding->second.amount -= m_amount;
-    // Erased with its last hold rather than when it comes back to nothing, which sums of fractions may never quite do.
-    if (--holding->second.holds == 0)
+    if (--holding->second.count == 0)
         holdings->erase(holding);
 }
 
@@ -74,10 +73,16 @@ void UsageLedger::settle(Hold& hold, double used, Task then)
 {
     const Account account = hold.m_account;
     hold.giveUp();
-    if (used > 0)
-        charge(account, used, std::move(then));
-    else if (then)
-        then();
+    write(account, used, std::move(then));
+}
+
+void UsageLedger::charge(Hold& hold, double used, Task then)
+{
+    if (hold.m_isOpen) {
+        hold.m_amount -= used;
+        m_holdings->at(hold.m_account).amount -= used;
+    }
+    write(hold.m_account, used, std::move(then));
 }
 
 Response UsageLedger::status(const Caller& caller)
@@ -116,21 +121,33 @@ double UsageLedger::usedAndHeld(const Account& account)
     return used(account) + (holding == m_holdings->end() ? 0 : holding->second.amount);
 }
 
-void UsageLedger::charge(const Account& account, double amount, Task then)
+void UsageLedger::write(const Account& account, double amount, Task then)
 {
+    // Nothing to write, and nothing written before it to wait for.
+    if (amount <= 0 && !m_unwritten.contains(account)) {
+        if (then)
+            then();
+        return;
+    }
     m_usedWithUnwritten[account] = used(account) + amount;
-    m_unwritten[account] += amount;
+    Tally& unwritten = m_unwritten[account];
+    unwritten.amount += amount;
+    ++unwritten.count;
     auto written = m_lifetime.guard([this, account, amount, then = std::move(then)]() mutable {
-        if (const auto found = m_unwritten.find(account);
-            found != m_unwritten.end() && (found->second -= amount) <= 0) {
-            m_unwritten.erase(found);
-            m_usedWithUnwritten.erase(account);
+        if (const auto found = m_unwritten.find(account); found != m_unwritten.end()) {
+            found->second.amount -= amount;
+            if (--found->second.count == 0) {
+                m_unwritten.erase(found);
+                m_usedWithUnwritten.erase(account);
+            }
         }
         if (then)
             then();
     });
     m_writer.post(
         [account, amount](DatabaseWorker::Services& services) {
+            if (amount <= 0)
+                return;
             try {
                 services.database.run(
                     "INSERT INTO usage VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET used = used + excluded.used",
@@ -164,7 +181,7 @@ double UsageLedger::used(const Account& account)
     if (unwritten == m_unwritten.end())
         return inFile;
     // Counted once, even where the file already holds a charge that is still taken for unwritten here.
-    return std::min(inFile + unwritten->second, m_usedWithUnwritten.at(account));
+    return std::min(inFile + unwritten->second.amount, m_usedWithUnwritten.at(account));
 }
 
 double UsageLedger::quota(Resource resource) const

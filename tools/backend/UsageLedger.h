@@ -26,8 +26,8 @@ struct Allowances {
 /// only what was used is charged, and it is written before the answer goes out.
 class UsageLedger {
     struct Account;
-    struct Holding;
-    using Holdings = std::map<Account, Holding>;
+    struct Tally;
+    using Holdings = std::map<Account, Tally>;
 
 public:
     /// What one request holds of an allowance. It counts at once and is never written: dropped before it was settled,
@@ -44,8 +44,10 @@ public:
     /// the one request that may pass it, as a long stream that began within it runs to its end.
     Checked<void> reserve(Hold& hold, double amount);
     /// Charges what was used in place of what was held, and calls `then` once the charge is written, so that an answer
-    /// given from there is counted after any crash.
+    /// given from there is counted after any crash. For one account, the calls of `then` keep their order.
     void settle(Hold& hold, double used, Task then);
+    /// Charges part of what is held, as a stream does before it tells the words of an utterance; `then` as above.
+    void charge(Hold& hold, double used, Task then);
     Response status(const Caller& caller);
 
 private:
@@ -59,9 +61,11 @@ private:
             return std::tie(caller, windowStart, resource) < std::tie(other.caller, other.windowStart, other.resource);
         }
     };
-    struct Holding {
+    /// Erased with the last thing counted rather than when it comes back to nothing, which sums of fractions may never
+    /// quite do.
+    struct Tally {
         double amount = 0;
-        int holds = 0;
+        int count = 0;
     };
 
     /// The start of this month, or of a later one, in UTC.
@@ -73,7 +77,7 @@ private:
     double used(const Account& account);
     double usedAndHeld(const Account& account);
     double quota(Resource resource) const;
-    void charge(const Account& account, double amount, Task then);
+    void write(const Account& account, double amount, Task then);
 
     Database& m_database;
     DatabaseWorker& m_writer;
@@ -82,7 +86,7 @@ private:
     /// Shared with the holds, which may outlive the ledger on the way out.
     std::shared_ptr<Holdings> m_holdings = std::make_shared<Holdings>();
     /// What the worker has yet to write, as far as the listening thread has heard.
-    std::map<Account, double> m_unwritten;
+    std::map<Account, Tally> m_unwritten;
     /// What the accounts with charges still unwritten have used in all. Once the worker has written a charge, and
     /// before the word of it has come, the file holds it as well as `m_unwritten` does.
     std::map<Account, double> m_usedWithUnwritten;

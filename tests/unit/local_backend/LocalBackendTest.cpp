@@ -976,11 +976,27 @@ TEST(LocalBackendUsage, HasWrittenEveryChargeThatItAnsweredWhenItIsKilled)
     engine.on("/v1/audio/transcriptions", 200, R"({"text":"go forward"})");
     engine.on("/v1/chat/completions", 200, chatAnswer("Hello."));
     LocalBackend backend({"--asr-url", engine.address(), "--llm-url", engine.address() + "/v1/"});
-    std::array<int, 2> answered{};
-    for (int round = 0; round < 6; ++round) {
+    const QByteArray pcm = (speech("goforward.raw") + QByteArray(160'000, '\0')).first(160'000);
+    // The words of a stream's first utterance come once at least its speech has been received.
+    constexpr double secondsBeforeTheFirstWords = 2;
+    // What was charged before the round, and what the round answered: other requests of the round may be charged too.
+    json::Value before = Client(backend).call("GET", "/functions/v1/quota-status").body;
+    for (int round = 0; round < 9; ++round) {
+        double answeredSeconds = 0;
+        int answeredTokens = 0;
         std::vector<std::unique_ptr<Client>> clients;
         std::vector<Cancellable> requests;
+        std::vector<std::unique_ptr<QWebSocket>> streams;
         bool isKilled = false;
+        // Right after the first answer, before anything else that the event loop has for the backend.
+        const auto answered = [&](double seconds, int tokens) {
+            if (isKilled)
+                return;
+            answeredSeconds += seconds;
+            answeredTokens += tokens;
+            isKilled = true;
+            backend.kill();
+        };
         const auto send = [&](const QString& path, const QByteArray& body, Callback<Client::Answer> done) {
             Client& client = *clients.emplace_back(std::make_unique<Client>(backend));
             if (path.contains("recognize"))
@@ -994,25 +1010,42 @@ TEST(LocalBackendUsage, HasWrittenEveryChargeThatItAnsweredWhenItIsKilled)
                      + R"(@example.com","password":"hunter22"})",
                  [](const Client::Answer&) {});
         }
-        // Recordings in one round, rewrites in the next.
-        const int kind = round % 2;
+        // Recordings, rewrites and streams in turn.
         for (int request = 0; request < 6; ++request) {
-            send(kind == 0 ? "/functions/v1/recognize-speech" : "/functions/v1/process-dictation",
-                 kind == 0 ? fiveSecondRecording() : processing("process-dictation"),
-                 [&](const Client::Answer& answer) {
-                     if (isKilled || answer.status != 200)
-                         return;
-                     ++answered[kind];
-                     // Right after the first answer, before anything else that the event loop has for the backend.
-                     isKilled = true;
-                     backend.kill();
-                 });
+            if (round % 3 == 0) {
+                send("/functions/v1/recognize-speech", fiveSecondRecording(), [&](const Client::Answer& answer) {
+                    if (answer.status == 200)
+                        answered(5, 0);
+                });
+            } else if (round % 3 == 1) {
+                send("/functions/v1/process-dictation", processing("process-dictation"),
+                     [&](const Client::Answer& answer) {
+                         if (answer.status == 200)
+                             answered(0, 7);
+                     });
+            } else {
+                QWebSocket& socket = *streams.emplace_back(std::make_unique<QWebSocket>());
+                QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& event) {
+                    if (event.contains("transcript"))
+                        answered(secondsBeforeTheFirstWords, 0);
+                });
+                QObject::connect(&socket, &QWebSocket::connected, [&socket, &pcm] {
+                    for (qsizetype start = 0; start < pcm.size(); start += 3200) {
+                        socket.sendTextMessage(QString::fromLatin1(R"({"type":"input_audio_buffer.append","audio":")"
+                                                                   + pcm.mid(start, 3200).toBase64() + "\"}"));
+                    }
+                });
+                socket.open(Client(backend).streamRequest());
+            }
         }
         ASSERT_TRUE(waitUntil([&] { return isKilled; }, 1min));
         backend.restart();
-        const json::Value quota = Client(backend).call("GET", "/functions/v1/quota-status").body;
-        EXPECT_GE(quota["asr"]["used"].get<double>(), 5.0 * answered[0] - 0.01) << "round " << round;
-        EXPECT_GE(quota["ai"]["used"].get<double>(), 7 * answered[1]) << "round " << round;
+        const json::Value after = Client(backend).call("GET", "/functions/v1/quota-status").body;
+        EXPECT_GE(after["asr"]["used"].get<double>() - before["asr"]["used"].get<double>(), answeredSeconds - 0.01)
+            << "round " << round;
+        EXPECT_GE(after["ai"]["used"].get<double>() - before["ai"]["used"].get<double>(), answeredTokens)
+            << "round " << round;
+        before = after;
     }
 }
 
