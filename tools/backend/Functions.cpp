@@ -2,12 +2,33 @@
 
 #include "base/Text.h"
 #include "model/RecognitionResponses.h"
+#include "tools/backend/Prompt.h"
 #include "tools/backend/Transcription.h"
 
 namespace tavelin::server {
 namespace {
 
 constexpr qsizetype longestTextPassedThrough = 5;
+/// A token is at least a byte of the prompt, and an answer is taken to be no longer than its prompt.
+constexpr double tokensHeldForEachPromptByte = 2;
+
+/// Held while the engine works, so that requests side by side cannot pass the allowance together.
+double tokensAtMost(const LLMRequest& request)
+{
+    const Prompt prompt = promptFor(request);
+    return static_cast<double>(prompt.instructions.toUtf8().size() + prompt.material.toUtf8().size())
+        * tokensHeldForEachPromptByte;
+}
+
+/// For work that runs from the event loop, long after the request's own handler has returned.
+void answeringDatabaseFailure(const Reply& reply, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const DatabaseError&) {
+        reply(databaseFailure());
+    }
+}
 
 /// The payload of the merged call is a processing request, less the two fields that the server knows itself.
 json::Decoded<LLMRequest> processingRequestFrom(json::Value payload)
@@ -53,17 +74,14 @@ void Functions::readUpload(LLMAction action, const Caller& caller, const Request
     runInBackground(
         m_decoding, m_home, [request, acceptsOgg = m_acceptsOgg] { return AudioUpload::read(request, acceptsOgg); },
         m_lifetime.guard([this, action, caller, reply](Checked<AudioUpload> upload) {
-            // This runs from the event loop, long after the request's own handler has returned.
-            try {
+            answeringDatabaseFailure(reply, [&] {
                 if (!upload)
                     reply(upload.error());
                 else if (action == LLMAction::recognizeSpeech)
                     recognizeSpeech(caller, std::move(*upload), reply);
                 else
                     recognizeAndProcess(caller, std::move(*upload), reply);
-            } catch (const DatabaseError&) {
-                reply(databaseFailure());
-            }
+            });
         }));
 }
 
@@ -102,25 +120,24 @@ void Functions::recognizeAndProcess(const Caller& caller, AudioUpload upload, co
 
 void Functions::recognize(const Caller& caller, AudioUpload upload, const Reply& reply, Callback<QString> next)
 {
-    if (const Checked<void> allowed = m_usage.check(caller, Resource::asr); !allowed) {
+    const double seconds = secondsOf(upload.samples);
+    const std::shared_ptr<UsageLedger::Hold> hold = m_usage.hold(caller, Resource::asr);
+    if (const Checked<void> allowed = m_usage.reserve(*hold, seconds); !allowed) {
         reply(allowed.error());
         return;
     }
     auto* transcription = new Transcription(m_recognizer, upload.fields["asrContext"], &m_transcriptions);
-    transcription->onEnd = [=, this, seconds = secondsOf(upload.samples),
-                            next = std::move(next)](const Recognition& words) {
+    transcription->onEnd = [=, this, next = std::move(next)](const Recognition& words) {
         transcription->deleteLater();
         if (!words) {
             reply(providerError(words.error()));
             return;
         }
-        m_usage.charge(caller, Resource::asr, seconds);
-        // This runs from the event loop, long after the request's own handler has returned.
-        try {
-            next(*words);
-        } catch (const DatabaseError&) {
-            reply(databaseFailure());
-        }
+        answeringDatabaseFailure(reply, [&] {
+            m_usage.settle(*hold, seconds, m_lifetime.guard([reply, next, text = *words] {
+                answeringDatabaseFailure(reply, [&] { next(text); });
+            }));
+        });
     };
     transcription->append(upload.samples);
     transcription->finish();
@@ -128,18 +145,21 @@ void Functions::recognize(const Caller& caller, AudioUpload upload, const Reply&
 
 void Functions::process(const Caller& caller, const LLMRequest& request, const Reply& reply, Callback<LLMResponse> next)
 {
-    if (const Checked<void> allowed = m_usage.check(caller, Resource::ai); !allowed) {
+    const std::shared_ptr<UsageLedger::Hold> hold = m_usage.hold(caller, Resource::ai);
+    if (const Checked<void> allowed = m_usage.reserve(*hold, tokensAtMost(request)); !allowed) {
         reply(allowed.error());
         return;
     }
-    m_languageModel.process(request, [this, caller, reply, next = std::move(next)](const Checked<LLMResponse>& result) {
+    m_languageModel.process(request, [this, hold, reply, next = std::move(next)](const Checked<LLMResponse>& result) {
         if (!result) {
             reply(result.error());
             return;
         }
-        if (result->usage)
-            m_usage.charge(caller, Resource::ai, static_cast<double>(result->usage->totalTokens.value_or(0)));
-        next(*result);
+        const qint64 tokens = result->usage ? result->usage->totalTokens.value_or(0) : 0;
+        answeringDatabaseFailure(reply, [&] {
+            m_usage.settle(*hold, static_cast<double>(tokens),
+                           m_lifetime.guard([next, answer = *result] { next(answer); }));
+        });
     });
 }
 

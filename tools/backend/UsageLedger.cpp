@@ -17,6 +17,26 @@ const char* planOf(const Caller& caller)
 
 } // namespace
 
+UsageLedger::Hold::Hold(const std::shared_ptr<Holdings>& holdings, Caller caller, Account account)
+    : m_holdings(holdings)
+    , m_caller(std::move(caller))
+    , m_account(std::move(account))
+{
+    ++(*holdings)[m_account].count;
+}
+
+void UsageLedger::Hold::giveUp()
+{
+    const std::shared_ptr<Holdings> holdings = m_holdings.lock();
+    if (!m_isOpen || !holdings)
+        return;
+    m_isOpen = false;
+    const auto holding = holdings->find(m_account);
+    holding->second.amount -= m_amount;
+    if (--holding->second.count == 0)
+        holdings->erase(holding);
+}
+
 UsageLedger::UsageLedger(Database& database, DatabaseWorker& writer, const Clock& clock, Allowances allowances)
     : m_database(database)
     , m_writer(writer)
@@ -27,32 +47,107 @@ UsageLedger::UsageLedger(Database& database, DatabaseWorker& writer, const Clock
 
 Checked<void> UsageLedger::check(const Caller& caller, Resource resource)
 {
-    const double amount = used(caller, resource);
-    if (amount < quota(resource))
-        return {};
-    return std::unexpected(jsonResponse({{"error", "quota_exceeded"},
-                                         {"plan", planOf(caller)},
-                                         {"action", json::toValue(resource)},
-                                         {"used", amount},
-                                         {"quota", quota(resource)},
-                                         {"reset_at", windowStart(1)}},
-                                        402));
+    return check(caller, accountOf(caller, resource));
 }
 
-void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
+std::shared_ptr<UsageLedger::Hold> UsageLedger::hold(const Caller& caller, Resource resource)
 {
-    const Account account = accountOf(caller, resource);
-    m_usedWithUnwritten[account] = used(caller, resource) + amount;
-    m_unwritten[account] += amount;
-    const auto written = m_lifetime.guard([this, account, amount] {
-        if (const auto found = m_unwritten.find(account);
-            found != m_unwritten.end() && (found->second -= amount) <= 0) {
-            m_unwritten.erase(found);
-            m_usedWithUnwritten.erase(account);
+    return std::shared_ptr<Hold>(new Hold(m_holdings, caller, accountOf(caller, resource)));
+}
+
+Checked<void> UsageLedger::reserve(Hold& hold, double amount)
+{
+    if (!hold.m_isOpen)
+        return {};
+    const Account& account = hold.m_account;
+    const double counted = usedAndHeld(account);
+    if (counted >= quota(account.resource) && !hold.m_passesAllowance)
+        return std::unexpected(quotaExceeded(hold.m_caller, account, counted));
+    hold.m_amount += amount;
+    m_holdings->at(account).amount += amount;
+    hold.m_passesAllowance = hold.m_passesAllowance || counted + amount >= quota(account.resource);
+    return {};
+}
+
+void UsageLedger::settle(Hold& hold, double used, Task then)
+{
+    const Account account = hold.m_account;
+    hold.giveUp();
+    write(account, used, std::move(then));
+}
+
+void UsageLedger::charge(Hold& hold, double used, Task then)
+{
+    if (hold.m_isOpen) {
+        hold.m_amount -= used;
+        m_holdings->at(hold.m_account).amount -= used;
+    }
+    write(hold.m_account, used, std::move(then));
+}
+
+Response UsageLedger::status(const Caller& caller)
+{
+    const auto bucket = [&](Resource resource) {
+        return json::Value{{"used", used(accountOf(caller, resource))}, {"quota", quota(resource)}};
+    };
+    return jsonResponse({{"plan", planOf(caller)},
+                         {"window_start", windowStart()},
+                         {"reset_at", windowStart(1)},
+                         {"asr", bucket(Resource::asr)},
+                         {"ai", bucket(Resource::ai)}});
+}
+
+Checked<void> UsageLedger::check(const Caller& caller, const Account& account)
+{
+    if (const double counted = usedAndHeld(account); counted >= quota(account.resource))
+        return std::unexpected(quotaExceeded(caller, account, counted));
+    return {};
+}
+
+Response UsageLedger::quotaExceeded(const Caller& caller, const Account& account, double counted) const
+{
+    return jsonResponse({{"error", "quota_exceeded"},
+                         {"plan", planOf(caller)},
+                         {"action", json::toValue(account.resource)},
+                         {"used", counted},
+                         {"quota", quota(account.resource)},
+                         {"reset_at", windowStart(1)}},
+                        402);
+}
+
+double UsageLedger::usedAndHeld(const Account& account)
+{
+    const auto holding = m_holdings->find(account);
+    return used(account) + (holding == m_holdings->end() ? 0 : holding->second.amount);
+}
+
+void UsageLedger::write(const Account& account, double amount, Task then)
+{
+    // Nothing to write, and nothing written before it to wait for.
+    if (amount <= 0 && !m_unwritten.contains(account)) {
+        if (then)
+            then();
+        return;
+    }
+    m_usedWithUnwritten[account] = used(account) + amount;
+    Tally& unwritten = m_unwritten[account];
+    unwritten.amount += amount;
+    ++unwritten.count;
+    auto written = m_lifetime.guard([this, account, amount, then = std::move(then)]() mutable {
+        if (const auto found = m_unwritten.find(account); found != m_unwritten.end()) {
+            found->second.amount -= amount;
+            if (--found->second.count == 0) {
+                m_unwritten.erase(found);
+                m_usedWithUnwritten.erase(account);
+            }
         }
+        if (then)
+            then();
     });
     m_writer.post(
         [account, amount](DatabaseWorker::Services& services) {
+            if (amount <= 0)
+                return;
             try {
                 services.database.run(
                     "INSERT INTO usage VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET used = used + excluded.used",
@@ -62,19 +157,7 @@ void UsageLedger::charge(const Caller& caller, Resource resource, double amount)
                 Logger{"Backend"}("usage was not counted: {}", error.what());
             }
         },
-        written);
-}
-
-Response UsageLedger::status(const Caller& caller)
-{
-    const auto bucket = [&](Resource resource) {
-        return json::Value{{"used", used(caller, resource)}, {"quota", quota(resource)}};
-    };
-    return jsonResponse({{"plan", planOf(caller)},
-                         {"window_start", windowStart()},
-                         {"reset_at", windowStart(1)},
-                         {"asr", bucket(Resource::asr)},
-                         {"ai", bucket(Resource::ai)}});
+        std::move(written));
 }
 
 std::string UsageLedger::windowStart(int monthsAhead) const
@@ -89,17 +172,16 @@ UsageLedger::Account UsageLedger::accountOf(const Caller& caller, Resource resou
     return {callerOf(caller), QString::fromStdString(windowStart()), resource};
 }
 
-double UsageLedger::used(const Caller& caller, Resource resource)
+double UsageLedger::used(const Account& account)
 {
-    const Account account = accountOf(caller, resource);
     const auto rows = m_database.run("SELECT used FROM usage WHERE caller = ? AND window_start = ? AND resource = ?",
-                                     {account.caller, account.windowStart, rawValue(resource)});
+                                     {account.caller, account.windowStart, rawValue(account.resource)});
     const double inFile = rows.empty() ? 0 : rows[0][0].toDouble();
     const auto unwritten = m_unwritten.find(account);
     if (unwritten == m_unwritten.end())
         return inFile;
     // Counted once, even where the file already holds a charge that is still taken for unwritten here.
-    return std::min(inFile + unwritten->second, m_usedWithUnwritten.at(account));
+    return std::min(inFile + unwritten->second.amount, m_usedWithUnwritten.at(account));
 }
 
 double UsageLedger::quota(Resource resource) const

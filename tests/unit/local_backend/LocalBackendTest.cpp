@@ -855,6 +855,200 @@ TEST(LocalBackend, CountsEachChargeOnceWhileItIsWritten)
     }
 }
 
+/// Five seconds of speech as the program uploads it, with the header that the engine's form needs.
+QByteArray fiveSecondRecording()
+{
+    return recognitionForm((speech("goforward.raw") + QByteArray(160'000, '\0')).first(160'000));
+}
+
+/// Sends the same request from many clients at once. The engine holds its answers until each request either waits for
+/// it or was refused, so that all of them have been checked while none was charged; since the backend opens only a few
+/// connections to the engine, a second without news lets them go as well.
+std::vector<int> sentSideBySide(LocalBackend& backend, ScriptedServer& engine, const QString& enginePath,
+                                const QByteArray& engineAnswer, const QString& path, const QByteArray& body, int count)
+{
+    std::vector<ScriptedServer::Call> held;
+    engine.on(enginePath, [&](const ScriptedServer::Call& call) { held.push_back(call); });
+    std::vector<std::unique_ptr<Client>> clients;
+    std::vector<Cancellable> requests;
+    std::vector<int> statuses;
+    for (int index = 0; index < count; ++index) {
+        Client& client = *clients.emplace_back(std::make_unique<Client>(backend));
+        if (path.contains("recognize"))
+            client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+        requests.push_back(
+            client.send("POST", path, body, [&](const Client::Answer& answer) { statuses.push_back(answer.status); }));
+    }
+    const auto news = [&] { return std::ssize(statuses) + std::ssize(held); };
+    for (qsizetype seen = -1; seen < news() && news() < count;) {
+        seen = news();
+        std::ignore = waitUntil([&] { return news() > seen; }, 1s);
+    }
+    engine.on(enginePath, 200, engineAnswer);
+    for (const ScriptedServer::Call& call : held)
+        call.answer(200, engineAnswer);
+    EXPECT_TRUE(waitUntil([&] { return std::ssize(statuses) == count; }, 2min));
+    return statuses;
+}
+
+TEST(LocalBackendUsage, HoldsWhatRequestsSideBySideWillUseSoThatTogetherTheyPassTheQuotaByOneAtTheMost)
+{
+    ScriptedServer engine;
+    LocalBackend backend({"--asr-url", engine.address(), "--llm-url", engine.address() + "/v1/", "--asr-quota", "10",
+                          "--ai-quota", "20"});
+    Client client(backend);
+    const auto granted = [](const std::vector<int>& statuses) {
+        EXPECT_TRUE(std::ranges::all_of(statuses, [](int status) { return status == 200 || status == 402; }));
+        return std::ranges::count(statuses, 200);
+    };
+
+    const auto recordings = sentSideBySide(backend, engine, "/v1/audio/transcriptions", R"({"text":"go forward"})",
+                                           "/functions/v1/recognize-speech", fiveSecondRecording(), 20);
+    const double seconds = client.call("GET", "/functions/v1/quota-status").body["asr"]["used"].get<double>();
+    EXPECT_GE(granted(recordings), 1);
+    EXPECT_NEAR(seconds, 5.0 * static_cast<double>(granted(recordings)), 0.01);
+    EXPECT_LE(seconds, 10 + 5 + 0.01);
+
+    const auto rewrites = sentSideBySide(backend, engine, "/v1/chat/completions", chatAnswer("Hello."),
+                                         "/functions/v1/process-dictation", processing("process-dictation"), 20);
+    const double tokens = client.call("GET", "/functions/v1/quota-status").body["ai"]["used"].get<double>();
+    EXPECT_GE(granted(rewrites), 1);
+    EXPECT_EQ(tokens, 7 * granted(rewrites));
+    EXPECT_LE(tokens, 20 + 7);
+}
+
+TEST(LocalBackendUsage, HoldsTheSecondsOfStreamsAsTheyComeAndChargesWhatEachWasSent)
+{
+    LocalBackend backend({"--asr-quota", "10"});
+    Client client(backend);
+    const QByteArray pcm = (speech("goforward.raw") + QByteArray(160'000, '\0')).first(160'000);
+    const auto append = [](QWebSocket& socket, const QByteArray& chunk) {
+        socket.sendTextMessage(
+            QString::fromLatin1(R"({"type":"input_audio_buffer.append","audio":")" + chunk.toBase64() + "\"}"));
+    };
+    // A client that leaves before the end has had the words of what it sent.
+    {
+        QWebSocket leaving;
+        QObject::connect(&leaving, &QWebSocket::connected, [&] {
+            append(leaving, pcm.first(64'000));
+            leaving.close();
+        });
+        leaving.open(client.streamRequest());
+        EXPECT_TRUE(waitUntil(
+            [&] { return client.call("GET", "/functions/v1/quota-status").body["asr"]["used"].get<double>() == 2; }));
+    }
+    // Ten streams of five seconds at once: each chunk is held as it comes, and once the quota is reached only the
+    // stream that reached it goes on.
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    std::vector<QString> ends(10);
+    for (QString& end : ends) {
+        QWebSocket& socket = *sockets.emplace_back(std::make_unique<QWebSocket>());
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&end](const QString& frame) {
+            const json::Value event = json::parse(frame.toUtf8()).value();
+            if (!event.contains("transcript"))
+                end = event.dump().c_str();
+        });
+        QObject::connect(&socket, &QWebSocket::connected, [&socket, &pcm, &append] {
+            for (qsizetype start = 0; start < pcm.size(); start += 3200)
+                append(socket, pcm.mid(start, 3200));
+            socket.sendTextMessage(R"({"type":"session.finish"})");
+        });
+        socket.open(client.streamRequest());
+    }
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::none_of(ends, &QString::isEmpty); }, 2min));
+    const auto finished = std::ranges::count(ends, QString(R"({"type":"session.finished"})"));
+    EXPECT_EQ(finished + std::ranges::count(ends, QString(R"({"type":"error","error":{"message":"quota_exceeded"}})")),
+              10);
+
+    // The streams that were cut off are charged for what they were sent once they have closed.
+    double seconds = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        seconds = client.call("GET", "/functions/v1/quota-status").body["asr"]["used"].get<double>();
+        return seconds >= 10 - 0.01;
+    }));
+    EXPECT_LE(seconds, 10 + 5 + 0.01);
+    EXPECT_GE(seconds, 5.0 * static_cast<double>(finished) - 0.01);
+}
+
+TEST(LocalBackendUsage, HasWrittenEveryChargeThatItAnsweredWhenItIsKilled)
+{
+    ScriptedServer engine;
+    engine.on("/v1/audio/transcriptions", 200, R"({"text":"go forward"})");
+    engine.on("/v1/chat/completions", 200, chatAnswer("Hello."));
+    LocalBackend backend({"--asr-url", engine.address(), "--llm-url", engine.address() + "/v1/"});
+    const QByteArray pcm = (speech("goforward.raw") + QByteArray(160'000, '\0')).first(160'000);
+    // The words of a stream's first utterance come once at least its speech has been received.
+    constexpr double secondsBeforeTheFirstWords = 2;
+    // What was charged before the round, and what the round answered: other requests of the round may be charged too.
+    json::Value before = Client(backend).call("GET", "/functions/v1/quota-status").body;
+    for (int round = 0; round < 9; ++round) {
+        double answeredSeconds = 0;
+        int answeredTokens = 0;
+        std::vector<std::unique_ptr<Client>> clients;
+        std::vector<Cancellable> requests;
+        std::vector<std::unique_ptr<QWebSocket>> streams;
+        bool isKilled = false;
+        // Right after the first answer, before anything else that the event loop has for the backend.
+        const auto answered = [&](double seconds, int tokens) {
+            if (isKilled)
+                return;
+            answeredSeconds += seconds;
+            answeredTokens += tokens;
+            isKilled = true;
+            backend.kill();
+        };
+        const auto send = [&](const QString& path, const QByteArray& body, Callback<Client::Answer> done) {
+            Client& client = *clients.emplace_back(std::make_unique<Client>(backend));
+            if (path.contains("recognize"))
+                client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+            requests.push_back(client.send("POST", path, body, std::move(done)));
+        };
+        // Sign-ups hash their passwords on the thread that writes the charges, so that a charge waits a while.
+        for (int signUp = 0; signUp < 3; ++signUp) {
+            send("/auth/v1/signup",
+                 QByteArray(R"({"email":"ann)") + QByteArray::number(round * 10 + signUp)
+                     + R"(@example.com","password":"hunter22"})",
+                 [](const Client::Answer&) {});
+        }
+        // Recordings, rewrites and streams in turn.
+        for (int request = 0; request < 6; ++request) {
+            if (round % 3 == 0) {
+                send("/functions/v1/recognize-speech", fiveSecondRecording(), [&](const Client::Answer& answer) {
+                    if (answer.status == 200)
+                        answered(5, 0);
+                });
+            } else if (round % 3 == 1) {
+                send("/functions/v1/process-dictation", processing("process-dictation"),
+                     [&](const Client::Answer& answer) {
+                         if (answer.status == 200)
+                             answered(0, 7);
+                     });
+            } else {
+                QWebSocket& socket = *streams.emplace_back(std::make_unique<QWebSocket>());
+                QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& event) {
+                    if (event.contains("transcript"))
+                        answered(secondsBeforeTheFirstWords, 0);
+                });
+                QObject::connect(&socket, &QWebSocket::connected, [&socket, &pcm] {
+                    for (qsizetype start = 0; start < pcm.size(); start += 3200) {
+                        socket.sendTextMessage(QString::fromLatin1(R"({"type":"input_audio_buffer.append","audio":")"
+                                                                   + pcm.mid(start, 3200).toBase64() + "\"}"));
+                    }
+                });
+                socket.open(Client(backend).streamRequest());
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return isKilled; }, 1min));
+        backend.restart();
+        const json::Value after = Client(backend).call("GET", "/functions/v1/quota-status").body;
+        EXPECT_GE(after["asr"]["used"].get<double>() - before["asr"]["used"].get<double>(), answeredSeconds - 0.01)
+            << "round " << round;
+        EXPECT_GE(after["ai"]["used"].get<double>() - before["ai"]["used"].get<double>(), answeredTokens)
+            << "round " << round;
+        before = after;
+    }
+}
+
 TEST(LocalBackend, MakesNothingUpWithoutALanguageModel)
 {
     LocalBackend backend;
