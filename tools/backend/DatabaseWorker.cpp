@@ -38,7 +38,7 @@ void DatabaseWorker::answer(const QString& caller, const QString& name, std::fun
                             Reply reply)
 {
     std::deque<Job>& waiting = m_waiting[caller];
-    if (waiting.empty())
+    if (waiting.empty() && m_working != caller)
         m_turns.push_back(caller);
     waiting.push_back({name, std::move(work), std::move(reply)});
     startNext();
@@ -46,21 +46,25 @@ void DatabaseWorker::answer(const QString& caller, const QString& name, std::fun
 
 void DatabaseWorker::startNext()
 {
-    if (m_isWorking || m_turns.empty())
-        return;
-    const QString caller = m_turns.front();
-    m_turns.pop_front();
-    const auto waiting = m_waiting.find(caller);
-    Job job = std::move(waiting->second.front());
-    waiting->second.pop_front();
-    if (waiting->second.empty())
-        m_waiting.erase(waiting);
-    else
-        m_turns.push_back(caller);
+    while (!m_working && !m_turns.empty()) {
+        const QString caller = m_turns.front();
+        m_turns.pop_front();
+        const auto waiting = m_waiting.find(caller);
+        start(caller, std::move(waiting->second.front()));
+        waiting->second.pop_front();
+        if (waiting->second.empty())
+            m_waiting.erase(waiting);
+    }
+}
 
-    m_isWorking = true;
-    auto done = m_lifetime.guard([this, reply = std::move(job.reply)](const Response& response) {
-        m_isWorking = false;
+void DatabaseWorker::start(const QString& caller, Job job)
+{
+    m_working = caller;
+    // A caller who has more waiting queues again only now, behind those who came while this one was under way.
+    auto done = m_lifetime.guard([this, caller, reply = std::move(job.reply)](const Response& response) {
+        m_working.reset();
+        if (m_waiting.contains(caller))
+            m_turns.push_back(caller);
         reply(response);
         startNext();
     });

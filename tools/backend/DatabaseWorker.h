@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tavelin::server {
 
@@ -57,12 +58,14 @@ private:
     };
 
     void startNext();
+    void start(const QString& caller, Job job);
 
     Executor& m_home;
     std::map<QString, std::deque<Job>> m_waiting;
-    /// The callers who have requests waiting, in the order of their turns.
+    /// The callers who have requests waiting, in the order of their turns; the caller whose request is under way takes
+    /// its place again once it is done.
     std::deque<QString> m_turns;
-    bool m_isWorking = false;
+    std::optional<QString> m_working;
     std::unique_ptr<Services> m_services; ///< Only touched on the worker.
     std::atomic<bool> m_isClosing = false;
     Lifetime m_lifetime;

@@ -776,9 +776,11 @@ TEST_F(TwoUsers, TakeTurnsRatherThanOneWaitForAllThatTheOtherSent)
     }
     // Each of those takes a second or more; this lets them all arrive.
     pause(300ms);
+    const int upsertedBefore = upserted;
     EXPECT_EQ(bob.call("GET", table).status, 200);
-    // The one under way when Bob asked, and perhaps the next when his came in later than meant.
-    EXPECT_LE(upserted, 2);
+    // The one under way when Bob asked, and no other.
+    EXPECT_LE(upserted, upsertedBefore + 1);
+    EXPECT_LT(upserted, upserts);
     EXPECT_TRUE(waitUntil([&] { return upserted == upserts; }, 5min));
 }
 
