@@ -34,14 +34,25 @@ DatabaseWorker::~DatabaseWorker()
     m_queue.post([this] { m_services.reset(); });
 }
 
-void DatabaseWorker::answer(const QString& caller, const QString& name, std::function<Response(Services&)> work,
+void DatabaseWorker::answer(const QString& caller, const Request& request, std::function<Response(Services&)> work,
                             Reply reply)
 {
     std::deque<Job>& waiting = m_waiting[caller];
-    if (waiting.empty() && m_working != caller)
+    const bool hasTurn = !waiting.empty() || m_working == caller;
+    // Clients that send and leave at once would otherwise keep every place taken, and need to hold nothing.
+    if (waiting.size() >= mostWaiting)
+        dropAbandoned(waiting);
+    if (waiting.size() >= mostWaiting)
+        return reply(tooMuch());
+    if (!hasTurn)
         m_turns.push_back(caller);
-    waiting.push_back({name, std::move(work), std::move(reply)});
+    waiting.push_back({request.path, request.hasLeft, std::move(work), std::move(reply)});
     startNext();
+}
+
+void DatabaseWorker::dropAbandoned(std::deque<Job>& waiting)
+{
+    std::erase_if(waiting, [](const Job& job) { return job.hasLeft(); });
 }
 
 void DatabaseWorker::startNext()
@@ -50,8 +61,12 @@ void DatabaseWorker::startNext()
         const QString caller = m_turns.front();
         m_turns.pop_front();
         const auto waiting = m_waiting.find(caller);
-        start(caller, std::move(waiting->second.front()));
-        waiting->second.pop_front();
+        // Nobody would read what they ask, and everyone else would wait for it.
+        dropAbandoned(waiting->second);
+        if (!waiting->second.empty()) {
+            start(caller, std::move(waiting->second.front()));
+            waiting->second.pop_front();
+        }
         if (waiting->second.empty())
             m_waiting.erase(waiting);
     }

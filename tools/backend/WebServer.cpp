@@ -73,7 +73,11 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     ScreeningServer::received(*socket);
-    notify(onRequest, plainRequest(request), [socket = QPointer(socket)](const Response& response) {
+    Request plain = plainRequest(request);
+    plain.hasLeft = [socket = QPointer(socket)] {
+        return !socket || socket->state() != QAbstractSocket::ConnectedState;
+    };
+    notify(onRequest, plain, [socket = QPointer(socket)](const Response& response) {
         if (socket)
             ScreeningServer::answer(*socket, response);
     });
