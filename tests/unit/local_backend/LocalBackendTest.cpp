@@ -973,14 +973,13 @@ void waitUntilSent(const std::vector<std::unique_ptr<QTcpSocket>>& clients)
 
 TEST_F(SignIns, AreDroppedWhenTheirClientsHaveLeftBeforeTheirTurn)
 {
-    const qsizetype socketsAtRest = ProcessUse::of(backend.processID()).sockets;
     // Many more than may wait, all there while the first one is hashed.
     const auto abandoned = silentClients(backend, 300, wrongSignIn);
     waitUntilSent(abandoned);
     for (const auto& client : abandoned)
         client->disconnectFromHost();
-    // The backend knows that they have left, and may still be hashing for one of them.
-    ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }));
+    // The backend may not have read yet that they have left.
+    ASSERT_TRUE(waitUntil([&] { return allClosed(abandoned); }));
     expectSignedInPromptly();
     expectRefreshedPromptly();
 }
