@@ -102,6 +102,13 @@ Checked<Caller> Accounts::identify(const Request& request)
     return caller;
 }
 
+QString Accounts::laneOf(const QString& operation, const Request& request)
+{
+    const bool hashes =
+        operation == "signup" || (operation == "token" && request.query.queryItemValue("grant_type") == "password");
+    return hashes ? "password" : "";
+}
+
 Response Accounts::handle(const QString& operation, const Request& request)
 {
     // A browser asks for this one, and sends no key: the user reads the answer there.

@@ -31,6 +31,9 @@ public:
     /// Also refuses a bearer token that is unknown or has expired.
     Checked<Caller> identify(const Request& request);
 
+    /// Which of the requests to "/auth/v1/<operation>" take turns with each other: those that hash a password take a
+    /// while, and a refresh, which hashes nothing, should wait for one of them at the most.
+    static QString laneOf(const QString& operation, const Request& request);
     /// Answers "/auth/v1/<operation>".
     Response handle(const QString& operation, const Request& request);
 

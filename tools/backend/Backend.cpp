@@ -105,9 +105,9 @@ void Backend::route(const Request& request, const Reply& reply)
             reply(caller.error());
     } else if (const auto operation = below("/auth/v1/", request.path)) {
         // Hashing a password takes a while, and signing in writes. Nobody is known yet, so these are done in the order
-        // in which they came.
+        // in which they came, but for the turns of those that hash and those that do not.
         m_accountsWorker.answer(
-            {}, request.path,
+            Accounts::laneOf(*operation, request), request,
             [operation = *operation, request](DatabaseWorker::Services& services) {
                 return services.accounts.handle(operation, request);
             },
@@ -127,7 +127,7 @@ void Backend::serveTable(const QString& table, const Request& request, const Rep
     if (!caller->userID)
         return reply(refusal(401, "auth_required", "Sign in first."));
     m_tablesWorker.answer(
-        *caller->userID, request.path,
+        *caller->userID, request,
         [table, userID = *caller->userID, request](DatabaseWorker::Services& services) {
             return services.tables.handle(table, userID, request);
         },

@@ -34,33 +34,52 @@ DatabaseWorker::~DatabaseWorker()
     m_queue.post([this] { m_services.reset(); });
 }
 
-void DatabaseWorker::answer(const QString& caller, const QString& name, std::function<Response(Services&)> work,
+void DatabaseWorker::answer(const QString& caller, const Request& request, std::function<Response(Services&)> work,
                             Reply reply)
 {
     std::deque<Job>& waiting = m_waiting[caller];
-    if (waiting.empty())
+    const bool hasTurn = !waiting.empty() || m_working == caller;
+    // Clients that send and leave at once would otherwise keep every place taken, and need to hold nothing.
+    if (waiting.size() >= mostWaiting)
+        dropAbandoned(waiting);
+    if (waiting.size() >= mostWaiting)
+        return reply(tooMuch());
+    if (!hasTurn)
         m_turns.push_back(caller);
-    waiting.push_back({name, std::move(work), std::move(reply)});
+    waiting.push_back({request.path, request.hasLeft, std::move(work), std::move(reply)});
     startNext();
+}
+
+void DatabaseWorker::dropAbandoned(std::deque<Job>& waiting)
+{
+    std::erase_if(waiting, [](const Job& job) { return job.hasLeft(); });
 }
 
 void DatabaseWorker::startNext()
 {
-    if (m_isWorking || m_turns.empty())
-        return;
-    const QString caller = m_turns.front();
-    m_turns.pop_front();
-    const auto waiting = m_waiting.find(caller);
-    Job job = std::move(waiting->second.front());
-    waiting->second.pop_front();
-    if (waiting->second.empty())
-        m_waiting.erase(waiting);
-    else
-        m_turns.push_back(caller);
+    while (!m_working && !m_turns.empty()) {
+        const QString caller = m_turns.front();
+        m_turns.pop_front();
+        const auto waiting = m_waiting.find(caller);
+        // Nobody would read what they ask, and everyone else would wait for it.
+        dropAbandoned(waiting->second);
+        if (!waiting->second.empty()) {
+            start(caller, std::move(waiting->second.front()));
+            waiting->second.pop_front();
+        }
+        if (waiting->second.empty())
+            m_waiting.erase(waiting);
+    }
+}
 
-    m_isWorking = true;
-    auto done = m_lifetime.guard([this, reply = std::move(job.reply)](const Response& response) {
-        m_isWorking = false;
+void DatabaseWorker::start(const QString& caller, Job job)
+{
+    m_working = caller;
+    // A caller who has more waiting queues again only now, behind those who came while this one was under way.
+    auto done = m_lifetime.guard([this, caller, reply = std::move(job.reply)](const Response& response) {
+        m_working.reset();
+        if (m_waiting.contains(caller))
+            m_turns.push_back(caller);
         reply(response);
         startNext();
     });

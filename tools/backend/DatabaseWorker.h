@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace tavelin::server {
 
@@ -42,27 +43,36 @@ public:
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
+    /// The requests of one caller that may wait at once, past the one under way; one more is asked to come again
+    /// later. Thirty-two sign-ins hash for about five seconds, a third of what the program waits for a table.
+    static constexpr std::size_t mostWaiting = 32;
+
     /// A database failure is answered with a 500, as on the listening thread. The requests of one caller are done in
     /// the order in which they came, and callers take turns, so that one who sends many long requests keeps each of
-    /// the others waiting for one of them at the most.
-    void answer(const QString& caller, const QString& name, std::function<Response(Services&)> work, Reply reply);
+    /// the others waiting for one of them at the most. A request whose client has left before its turn is dropped
+    /// unanswered.
+    void answer(const QString& caller, const Request& request, std::function<Response(Services&)> work, Reply reply);
     /// Work that reports its failure itself, and that is done even on the way out; `done` then runs on `home`.
     void post(std::function<void(Services&)> work, Task done);
 
 private:
     struct Job {
         QString name;
+        std::function<bool()> hasLeft;
         std::function<Response(Services&)> work;
         Reply reply;
     };
 
+    static void dropAbandoned(std::deque<Job>& waiting);
     void startNext();
+    void start(const QString& caller, Job job);
 
     Executor& m_home;
     std::map<QString, std::deque<Job>> m_waiting;
-    /// The callers who have requests waiting, in the order of their turns.
+    /// The callers who have requests waiting, in the order of their turns; the caller whose request is under way takes
+    /// its place again once it is done.
     std::deque<QString> m_turns;
-    bool m_isWorking = false;
+    std::optional<QString> m_working;
     std::unique_ptr<Services> m_services; ///< Only touched on the worker.
     std::atomic<bool> m_isClosing = false;
     Lifetime m_lifetime;

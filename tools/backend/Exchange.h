@@ -14,6 +14,8 @@ struct Request {
     QUrlQuery query;
     HttpHeaders headers; ///< Names in lower case.
     QByteArray body;
+    /// Whether the client has gone, and waits for no answer. Asked only on the thread that received the request.
+    std::function<bool()> hasLeft = [] { return false; };
 
     QByteArray header(const QByteArray& name) const
     {
@@ -56,6 +58,12 @@ inline Response badRequest(const QString& message)
 inline Response tooLarge()
 {
     return refusal(413, "payload_too_large", "The request is too large.");
+}
+
+/// Asked to come again later: the bodies being received, or the work waiting, would otherwise pass their bounds.
+inline Response tooMuch()
+{
+    return refusal(503, "server_busy", "The backend is receiving too much; try again shortly.");
 }
 
 inline Response databaseFailure()

@@ -105,11 +105,6 @@ Response tooLate()
     return refusal(408, "request_timeout", "The request did not arrive in time.");
 }
 
-Response tooMuch()
-{
-    return refusal(503, "server_busy", "The backend is receiving too much; try again shortly.");
-}
-
 } // namespace
 
 /// Counts a connection, its place among those that may make room for another, and what it has received of its body,

@@ -4,7 +4,9 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTimer>
+#include <cerrno>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 namespace tavelin::server {
 namespace {
@@ -47,6 +49,17 @@ void closeWhenIdle(QWebSocket& socket, Seconds silence)
     QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, restart);
 }
 
+/// The system knows that a client has closed or reset its connection before the event loop has read it, and a flood
+/// of clients that leave at once keeps the loop behind.
+bool hasLeft(const QPointer<QTcpSocket>& socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return true;
+    char next = 0;
+    const ssize_t peeked = ::recv(static_cast<int>(socket->socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 } // namespace
 
 WebServer::WebServer(Deadlines deadlines, HeadCheck admitsBody)
@@ -73,7 +86,9 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     ScreeningServer::received(*socket);
-    notify(onRequest, plainRequest(request), [socket = QPointer(socket)](const Response& response) {
+    Request plain = plainRequest(request);
+    plain.hasLeft = [socket = QPointer(socket)] { return hasLeft(socket); };
+    notify(onRequest, plain, [socket = QPointer(socket)](const Response& response) {
         if (socket)
             ScreeningServer::answer(*socket, response);
     });

@@ -776,9 +776,11 @@ TEST_F(TwoUsers, TakeTurnsRatherThanOneWaitForAllThatTheOtherSent)
     }
     // Each of those takes a second or more; this lets them all arrive.
     pause(300ms);
+    const int upsertedBefore = upserted;
     EXPECT_EQ(bob.call("GET", table).status, 200);
-    // The one under way when Bob asked, and perhaps the next when his came in later than meant.
-    EXPECT_LE(upserted, 2);
+    // The one under way when Bob asked, and no other.
+    EXPECT_LE(upserted, upsertedBefore + 1);
+    EXPECT_LT(upserted, upserts);
     EXPECT_TRUE(waitUntil([&] { return upserted == upserts; }, 5min));
 }
 
@@ -1104,6 +1106,94 @@ TEST(LocalBackend, HandsWorkToOtherEngines)
     EXPECT_EQ(client.stream(twice).at(1)["transcript"], "向前走。");
     engine.on("/v1/audio/transcriptions", 500, {});
     EXPECT_EQ(client.stream(twice).at(0)["type"], "error");
+}
+
+/// A user who is signed in, and whose sign-ins others try with wrong passwords.
+struct SignIns : testing::Test {
+    LocalBackend backend;
+    Client ann{backend};
+    json::Value session = ann.signUp("ann@example.com");
+    /// Each hashes the password, as every sign-in does, for a seventh of a second or more.
+    const QByteArray wrongSignIn = signInRequest("wrong-password");
+
+    QByteArray signInRequest(const QByteArray& password) const
+    {
+        const QByteArray body = R"({"email":"ann@example.com","password":")" + password + R"("})";
+        return "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+               "application/json\r\napikey: "
+            + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+            + body;
+    }
+
+    /// Ann's own requests are answered within a second or two, rather than after the others' hashes.
+    static Client::Answer promptly(const std::function<Client::Answer()>& call)
+    {
+        QElapsedTimer answering;
+        answering.start();
+        Client::Answer answer = call();
+        EXPECT_LT(answering.elapsed(), 2000);
+        return answer;
+    }
+
+    void expectRefreshedPromptly()
+    {
+        const Client::Answer refreshed = promptly([&] { return ann.refresh(session); });
+        EXPECT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+        session = refreshed.body;
+    }
+
+    void expectSignedInPromptly()
+    {
+        EXPECT_EQ(promptly([&] {
+                      return ann.call("POST", "/auth/v1/token?grant_type=password",
+                                      R"({"email":"ann@example.com","password":"hunter22"})");
+                  }).status,
+                  200);
+    }
+};
+
+/// How many of these clients have been answered with this error code.
+qsizetype answeredWith(const std::vector<std::unique_ptr<QTcpSocket>>& clients, const QByteArray& code)
+{
+    return std::ranges::count_if(clients, [&](const auto& client) { return client->peek(1024).contains(code); });
+}
+
+void waitUntilSent(const std::vector<std::unique_ptr<QTcpSocket>>& clients)
+{
+    // Those that are answered at once are closed by then.
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(clients, [](const auto& client) { return client->bytesToWrite() == 0; }); }));
+}
+
+TEST_F(SignIns, AreDroppedWhenTheirClientsHaveLeftBeforeTheirTurn)
+{
+    // Many more than may wait, all there while the first one is hashed.
+    const auto abandoned = silentClients(backend, 300, wrongSignIn);
+    waitUntilSent(abandoned);
+    for (const auto& client : abandoned)
+        client->disconnectFromHost();
+    // The backend may not have read yet that they have left.
+    ASSERT_TRUE(waitUntil([&] { return allClosed(abandoned); }));
+    expectSignedInPromptly();
+    expectRefreshedPromptly();
+}
+
+TEST_F(SignIns, PastTheirBoundAreAskedToComeAgainAndARefreshWaitsForOneAtTheMost)
+{
+    const qsizetype socketsAtRest = ProcessUse::of(backend.processID()).sockets;
+    // Twice as many as may wait.
+    const auto held = silentClients(backend, 64, wrongSignIn);
+    waitUntilSent(held);
+    // One under way, and as many as may wait.
+    EXPECT_TRUE(waitUntil([&] { return answeredWith(held, "server_busy") >= 64 - 33; }, 3s));
+    expectRefreshedPromptly();
+
+    // Once they leave, the places that they took are free at once.
+    for (const auto& client : held)
+        client->abort();
+    ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }));
+    expectRefreshedPromptly();
+    expectSignedInPromptly();
 }
 
 } // namespace
