@@ -114,6 +114,8 @@ TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToB
 
 TEST_F(Dictating, WithNothingInFrontTheTextIsKeptAndNeverShownAsInserted)
 {
+    // It fetches every new text at once, as a clipboard manager does.
+    const ClipboardReader reader;
     for (const auto& [language, refusal] : {std::pair{"English", englishRefusal},
                                             {"简体中文", "文字没有送达，已为你保留：按 Ctrl + Super + V 可再次粘贴"}}) {
         SCOPED_TRACE(language);
