@@ -1,6 +1,7 @@
 #include "desktop/Paste.h"
 
 #include "base/Log.h"
+#include "desktop/WordSpacing.h"
 
 namespace tavelin {
 
@@ -31,6 +32,10 @@ Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text
             log("No window is in front to take the text");
             return finish(false);
         }
+        // Only what is typed is spaced: the text stays as it is everywhere else.
+        const std::optional<QString> before = m_target.element ? m_target.element->characterBeforeCaret : std::nullopt;
+        if (before && needsSpaceBefore(m_text, *before))
+            m_text.prepend(' ');
         borrow(m_platform.clipboard, [this] {
             if (m_target.editingKeys().pastesPrimarySelection)
                 borrow(m_platform.primarySelection, [this] { sendKey(); });

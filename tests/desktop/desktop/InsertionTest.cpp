@@ -74,6 +74,41 @@ INSTANTIATE_TEST_SUITE_P(Programs, InsertionInto,
                                          Program{"GtkTerminal", TargetProgram::Kind::gtkTerminal},
                                          Program{"Xterm", TargetProgram::Kind::xterm}));
 
+struct Spacing {
+    Program program;
+    const char* joined; ///< What two phrases in a row read.
+};
+
+void PrintTo(const Spacing& spacing, std::ostream* stream)
+{
+    PrintTo(spacing.program, stream);
+}
+
+class SpacingIn : public Insertion, public testing::WithParamInterface<Spacing> {};
+
+TEST_P(SpacingIn, APhraseStandsApartFromTheWordBeforeItButNotFromChinese)
+{
+    TargetProgram target(GetParam().program.kind);
+    EXPECT_TRUE(paste("first"));
+    EXPECT_TRUE(paste("second"));
+    target.expectContents(GetParam().joined);
+    if (GetParam().program.kind == Kind::xterm)
+        return;
+    // One step takes the phrase away with its space.
+    services.inserter.undo();
+    target.expectContents("first");
+
+    EXPECT_TRUE(paste("\n你好"));
+    EXPECT_TRUE(paste("third"));
+    target.expectContents("first\n你好third");
+}
+
+// A terminal without accessibility does not say what stands before the caret, and has no undo key.
+INSTANTIATE_TEST_SUITE_P(Programs, SpacingIn,
+                         testing::Values(Spacing{{"GtkEditor", TargetProgram::Kind::gtkEditor}, "first second"},
+                                         Spacing{{"QtField", TargetProgram::Kind::qtField}, "first second"},
+                                         Spacing{{"Xterm", TargetProgram::Kind::xterm}, "firstsecond"}));
+
 TEST_F(Insertion, LandsInOurOwnFieldAndKeepsEveryFormatOfOurOwnClipboard)
 {
     QLineEdit field;

@@ -172,6 +172,23 @@ TEST_F(Services, WithNothingInFrontThePasteIsRefusedAtOnce)
     EXPECT_THAT(results, ElementsAre(false, false, true));
 }
 
+TEST_F(Services, APhraseIsSpacedFromTheWordBeforeTheCaretOnlyWhereTyped)
+{
+    desktop.field().characterBeforeCaret = "";
+    for (const char* text : {"first", "second", "\n你好", "world"})
+        paste(text);
+    scheduler.advance(1s);
+    EXPECT_EQ(desktop.field().value, "first second\n你好world");
+
+    // Unread, the caret may stand anywhere.
+    desktop.field().characterBeforeCaret.reset();
+    paste("third");
+    scheduler.advance(1s);
+    EXPECT_EQ(desktop.field().value, "first second\n你好worldthird");
+    EXPECT_THAT(results, ElementsAre(true, true, true, true, true));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
 TEST_F(Services, WhileAnOwnerIsSilentNothingTakesItsClipboard)
 {
     desktop.clipboard.ownerIsSilent = true;
