@@ -53,6 +53,7 @@ constexpr auto englishRefusal = "The text didn’t arrive. It’s kept: press Ct
 
 TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
 {
+    const ClipboardReader reader;
     launch();
     TargetProgram editor(Kind::gtkEditor);
     copyFromOutside("the user's own");

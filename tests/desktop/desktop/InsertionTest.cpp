@@ -41,6 +41,8 @@ class InsertionInto : public Insertion, public testing::WithParamInterface<Progr
 
 TEST_P(InsertionInto, LandsWhateverIsHeldOrLaidOutAndKeepsTheClipboard)
 {
+    // Its fetches are no sign of the target's, nor do they hide them.
+    const ClipboardReader reader;
     TargetProgram target(GetParam().kind);
     copyFromOutside("mine");
     copyFromOutside("selected", "UTF8_STRING", "primary");
