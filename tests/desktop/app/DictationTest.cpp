@@ -72,6 +72,27 @@ TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
     EXPECT_TRUE(waitUntil([] { return readFromOutside() == "the user's own"; }));
 }
 
+TEST_F(Dictating, ASecondDictationStandsApartFromTheFirstAndIsKeptAsItCame)
+{
+    launch();
+    TargetProgram editor(Kind::gtkEditor);
+    QStringList texts;
+    QUuid previous;
+    for (int round = 0; round < 2; ++round) {
+        beginDictation();
+        speakIntoMicrophone();
+        endDictation();
+        const DictationHistoryItem item = awaitHistoryItem([&](const DictationHistoryItem& newest) {
+            return newest.audioLocalPath && newest.id != previous && newest.status == DictationHistoryStatus::inserted;
+        });
+        previous = item.id;
+        // Only the field has the space.
+        EXPECT_EQ(item.processedText, item.processedText.trimmed());
+        texts << item.processedText;
+        editor.expectContents(texts.join(' '));
+    }
+}
+
 TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToBePasted)
 {
     QImage noise(400, 300, QImage::Format_RGB32);
