@@ -190,22 +190,8 @@ struct PasteToHUD : RealDesktop {
     /// Records, and has the stream recognise a text short enough to be delivered as it is.
     void dictate(const QString& transcript)
     {
-        FakeWebSocketSession& streams = engine.webSockets;
-        const std::size_t earlier = streams.connections.size();
-        engine.controller->startDictation(CaptureIntent::dictation);
-        ASSERT_TRUE(waitUntil([&] { return streams.connections.size() > earlier; }));
-        streams.connections.back().confirmSends();
-        ASSERT_TRUE(waitUntil([&] { return engine.sound.isRecording(); }));
-        engine.sound.speak(1s);
-        // A recording is as long as the clock says, and a very short one is dropped.
-        QTest::qWait(600);
-        engine.controller->stopDictation();
-        ASSERT_TRUE(waitUntil([&] {
-            streams.connections.back().confirmSends();
-            return std::ranges::any_of(streams.connections.back().sent,
-                                       [](const QByteArray& frame) { return frame.contains("session.finish"); });
-        }));
-        engine.finishStream(transcript);
+        engine.recordInRealTime();
+        engine.stopInRealTime(transcript);
     }
 
     StampedAccessibility stamped{platform.accessibility};

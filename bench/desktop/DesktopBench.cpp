@@ -3,6 +3,7 @@
 #include "desktop/HotkeyService.h"
 #include "platform/linux/X11Connection.h"
 #include "support/desktop/RealDesktop.h"
+#include "support/engine/EngineFixture.h"
 
 #include <X11/extensions/XTest.h>
 
@@ -75,6 +76,32 @@ TEST_F(DesktopBench, TwoHundredPastes)
     const auto faults = std::max(lines.size(), arrived.size()) - intact;
     bench::report(
         {.name = "Lost, doubled or stale of 200 pastes", .value = static_cast<double>(faults), .unit = "pastes"});
+}
+
+/// The engine and its HUD on the real desktop; only the microphone and the stream are made up, and the stream
+/// recognises at once.
+struct EngineOnTheDesktop : RealDesktop {
+    EngineOnTheDesktop() { engine.launchOn(scheduler, services, engine.screenCapture, engine.textRecognizer); }
+
+    EngineFixture engine;
+};
+
+TEST_F(EngineOnTheDesktop, StopTapToTheRefusalWithNothingInFront)
+{
+    ASSERT_TRUE(waitUntil([this] { return !platform.workspace.frontmostApplication(); }));
+    const auto showsRefusal = [this] { return engine.hudMessage().contains("没有送达"); };
+    std::vector<double> times(11);
+    for (double& time : times) {
+        engine.recordInRealTime();
+        time = bench::milliseconds([&] {
+            engine.stopInRealTime("好的");
+            EXPECT_TRUE(waitUntil(showsRefusal));
+        });
+        ASSERT_TRUE(waitUntil([&] { return !engine.hudState(); }));
+    }
+    EXPECT_FALSE(engine.latestItem().inserted);
+    bench::report(
+        {.name = "Stop tap to the refusal with nothing in front", .value = bench::median(times), .target = 500});
 }
 
 } // namespace

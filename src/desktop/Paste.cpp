@@ -1,6 +1,7 @@
 #include "desktop/Paste.h"
 
 #include "base/Log.h"
+#include "desktop/WordSpacing.h"
 
 namespace tavelin {
 
@@ -26,6 +27,15 @@ Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text
 {
     readTarget(m_platform, m_lifetime.guard([this](Target target) {
         m_target = std::move(target);
+        // Nothing there would ever fetch the text, and the refusal would come only once the wait for it was over.
+        if (m_target.isNowhere) {
+            log("No window is in front to take the text");
+            return finish(false);
+        }
+        // Only what is typed is spaced: the text stays as it is everywhere else.
+        const std::optional<QString> before = m_target.element ? m_target.element->characterBeforeCaret : std::nullopt;
+        if (before && needsSpaceBefore(m_text, *before))
+            m_text.prepend(' ');
         borrow(m_platform.clipboard, [this] {
             if (m_target.editingKeys().pastesPrimarySelection)
                 borrow(m_platform.primarySelection, [this] { sendKey(); });
@@ -67,8 +77,7 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
 // Saving may take seconds, and by then the user may be typing elsewhere, where the paste key would put the text.
 bool Paste::targetIsInFront() const
 {
-    const RunningApplication now = m_platform.workspace.frontmostApplication().value_or(RunningApplication{});
-    const bool same = now.process == m_target.app.process && now.window == m_target.app.window;
+    const bool same = m_target.isIn(m_platform.workspace.frontmostApplication().value_or(RunningApplication{}));
     if (!same)
         log("Another window has come to the front, so the text is not pasted");
     return same;
@@ -90,9 +99,9 @@ void Paste::sendKey()
 
 void Paste::noteFetch(ProcessID process)
 {
-    m_fetchedByAnyone = true;
-    // A clipboard manager takes every new text at once, which says nothing about the target.
-    if (process != m_target.app.process)
+    // A clipboard manager takes every new text at once, and a window that took the focus from the target would take
+    // the text in its place: neither says that the target has it.
+    if (process == unknownProcess || process != m_target.app.process)
         return;
     m_fetchedByTarget = true;
     // Once the field is being watched, a later fetch needs no other wait.
@@ -121,10 +130,13 @@ void Paste::giveBack()
 
 void Paste::verify(int checksLeft)
 {
-    if (!m_fetchedByAnyone || !m_target.element || !m_target.element->value)
-        return finish(m_fetchedByAnyone);
+    if (!m_fetchedByTarget || !m_target.element || !m_target.element->value)
+        return finish(m_fetchedByTarget);
 
     readTarget(m_platform, m_lifetime.guard([this, checksLeft](const Target& now) {
+        // The field in front is another window's, which may have changed for any reason; the target did fetch the text.
+        if (!m_target.isIn(now.app))
+            return finish(true);
         // The selection counts too: it is all that changes when a text replaces its equal.
         const FocusedElement& before = *m_target.element;
         const bool unchanged =

@@ -38,7 +38,6 @@ private:
     std::vector<Loan> m_loans;
     bool m_keySent = false;
     bool m_fetchedByTarget = false;
-    bool m_fetchedByAnyone = false;
     bool m_verifying = false;
     Cancellable m_timer;
     Lifetime m_loanLifetime;

@@ -46,13 +46,20 @@ EditingKeys Target::editingKeys() const
     return hasTerminalKeys(app.application) || (element && element->isTerminal) ? terminalKeys : usualKeys;
 }
 
+bool Target::isIn(const RunningApplication& window) const
+{
+    return window.process == app.process && window.window == app.window;
+}
+
 void readTarget(const DesktopPlatform& platform, Callback<Target> completion)
 {
-    const RunningApplication app = platform.workspace.frontmostApplication().value_or(RunningApplication{});
+    const std::optional<RunningApplication> front = platform.workspace.frontmostApplication();
+    const bool isNowhere = !front || front->isDesktop;
+    const RunningApplication app = front.value_or(RunningApplication{});
     platform.accessibility.readFocusedElement(
         app.process, app.windowTitle.value_or(""), readLimit,
-        [app, completion = std::move(completion)](std::optional<FocusedElement> element) {
-            completion({app, std::move(element)});
+        [app, isNowhere, completion = std::move(completion)](std::optional<FocusedElement> element) {
+            completion({app, std::move(element), isNowhere});
         });
 }
 

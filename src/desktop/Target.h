@@ -16,8 +16,12 @@ struct EditingKeys {
 struct Target {
     RunningApplication app; ///< Empty when no window has the focus.
     std::optional<FocusedElement> element;
+    /// No window has the focus, or only the desktop itself: nothing there takes text.
+    bool isNowhere = false;
 
     EditingKeys editingKeys() const;
+    /// The same window of the same process.
+    bool isIn(const RunningApplication& window) const;
 };
 
 /// The completion is queued, and comes within 0.3 s.

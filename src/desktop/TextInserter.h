@@ -17,10 +17,12 @@ public:
     TextInserter(Scheduler& scheduler, const DesktopPlatform& platform, TurnQueue& clipboardTurns);
     ~TextInserter();
 
-    /// The completion is queued with whether the text arrived: the application took it, and its field changed or
-    /// cannot be read. The clipboard gets its content back unless something else was copied meanwhile; while it cannot
-    /// be saved whole, it is not taken and the text does not arrive. Nor does it when another window has come to the
-    /// front since the paste began. Pastes asked for together happen one after the other.
+    /// The completion is queued with whether the text arrived: the application itself took it, and its field changed
+    /// or cannot be read. The clipboard gets its content back unless something else was copied meanwhile; while it
+    /// cannot be saved whole, it is not taken and the text does not arrive. Nor does it when another window has come to
+    /// the front since the paste began, or when none but the desktop is in front, which is known at once. Pastes asked
+    /// for together happen one after the other. A space goes before the text where it would otherwise run into the
+    /// word before the caret.
     void pasteText(const QString& text, Callback<bool> completion);
 
     /// Presses the undo key in the focused application, unless that is a terminal.

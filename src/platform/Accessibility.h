@@ -22,6 +22,9 @@ struct FocusedElement {
     bool isTerminal = false;
     std::optional<QString> value; ///< Never read from a password field, like the selection.
     std::optional<QString> selectedText;
+    /// The grapheme right before the caret, or before the selection that typing would replace; empty at the start of
+    /// the field. Never read from a password field either.
+    std::optional<QString> characterBeforeCaret;
     std::optional<QRect> selectionBounds; ///< In Qt's global coordinates.
     std::optional<QString> html; ///< AT-SPI offers none.
     std::optional<QString> documentTitle;

@@ -26,6 +26,8 @@ struct RunningApplication {
     std::optional<QString> windowTitle;
     /// Tells the windows of one process apart while they are open, unlike their titles, which change; 0 for none.
     quint64 window = 0;
+    /// The window is the desktop itself, its background and icons, where nothing takes text.
+    bool isDesktop = false;
 };
 
 /// How a file chooser finds applications.
@@ -50,6 +52,7 @@ class Workspace {
 public:
     virtual ~Workspace() = default;
 
+    /// Nothing when no window has the focus.
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
     /// Those with an ordinary window, once for each process; panels, trays and services are left out.
     virtual std::vector<RunningApplication> runningApplications() = 0;

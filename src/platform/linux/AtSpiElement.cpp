@@ -112,14 +112,15 @@ std::optional<QString> wholeText(const AtSpiBus& bus, const AtSpiNode& node)
     return pieces.size() > 1 && bus.deadline().hasExpired() ? std::nullopt : std::optional(whole);
 }
 
-void readSelection(const AtSpiBus& bus, const AtSpiNode& node, FocusedElement& element)
+/// Gives where the selection starts, if there is one.
+std::optional<int> readSelection(const AtSpiBus& bus, const AtSpiNode& node, FocusedElement& element)
 {
     if (bus.call(node, "Text", "GetNSelections").number().value_or(0) < 1)
-        return;
+        return std::nullopt;
     const QVariantList range = bus.call(node, "Text", "GetSelection", {0}).values();
     const auto [start, end] = std::minmax({range.value(0).toInt(), range.value(1).toInt()});
     if (start == end)
-        return;
+        return std::nullopt;
 
     // The offsets do not say how much of an embedded object is selected.
     const std::optional<QString> selected = bus.call(node, "Text", "GetText", {start, end}).text();
@@ -130,6 +131,23 @@ void readSelection(const AtSpiBus& bus, const AtSpiNode& node, FocusedElement& e
     const QVariantList box = bus.call(node, "Text", "GetRangeExtents", {start, end, onScreen}).values();
     if (box.size() == 4)
         element.selectionBounds = QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+    return start;
+}
+
+/// Enough characters for the last grapheme before the caret, with the marks that it may carry.
+constexpr int charactersBeforeCaret = 8;
+
+// Read when the paste starts: the caret has moved since the field's whole text was read for the recording.
+void readBeforeCaret(const AtSpiBus& bus, const AtSpiNode& node, std::optional<int> selectionStart,
+                     FocusedElement& element)
+{
+    const std::optional<int> caret =
+        selectionStart ? selectionStart : bus.property(node, "Text", "CaretOffset").number();
+    if (!caret || *caret < 0)
+        return;
+    const std::optional<QString> before =
+        bus.call(node, "Text", "GetText", {std::max(0, *caret - charactersBeforeCaret), *caret}).text();
+    element.characterBeforeCaret = before.transform([](const QString& text) { return text::suffix(text, 1); });
 }
 
 } // namespace
@@ -156,7 +174,7 @@ std::optional<FocusedElement> describeElement(const AtSpiBus& bus, const AtSpiNo
     if (role == AtSpiRole::passwordText)
         return element;
 
-    readSelection(bus, node, element);
+    readBeforeCaret(bus, node, readSelection(bus, node, element), element);
     const bool isContainer = element.role == "AXWebArea" || element.role == "AXGroup";
     if (!isContainer)
         element.value = wholeText(bus, node);

@@ -24,9 +24,14 @@ constexpr Logger log{"Workspace"};
 std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
     const std::vector<X11ID> active = windowsIn("_NET_ACTIVE_WINDOW");
-    if (active.empty() || active.front() == None)
+    // The window manager may still name the last window after it has closed.
+    XWindowAttributes attributes;
+    if (active.empty() || active.front() == None
+        || XGetWindowAttributes(m_connection->display(), active.front(), &attributes) == 0)
         return std::nullopt;
-    return applicationOf(active.front());
+    RunningApplication front = applicationOf(active.front());
+    front.isDesktop = isDesktop(active.front());
+    return front;
 }
 
 std::vector<RunningApplication> X11Workspace::runningApplications()
@@ -139,6 +144,16 @@ std::vector<X11ID> X11Workspace::ordinaryWindows()
         return !ordinary || has(m_connection->identifiers(window, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR");
     });
     return windows;
+}
+
+// Some window managers leave the focus on the root when the last window closes; desktops draw their icons on a window
+// of this type.
+bool X11Workspace::isDesktop(X11ID window)
+{
+    return window == m_connection->root()
+        || std::ranges::count(m_connection->identifiers(window, "_NET_WM_WINDOW_TYPE"),
+                              m_connection->atom("_NET_WM_WINDOW_TYPE_DESKTOP"))
+        > 0;
 }
 
 RunningApplication X11Workspace::applicationOf(X11ID window)

@@ -27,6 +27,7 @@ private:
     /// Empty without a display.
     std::vector<X11ID> windowsIn(const QByteArray& rootProperty);
     std::vector<X11ID> ordinaryWindows();
+    bool isDesktop(X11ID window);
     RunningApplication applicationOf(X11ID window);
     std::optional<QString> textOf(X11ID window, const QByteArray& propertyName);
 

@@ -53,6 +53,7 @@ constexpr auto englishRefusal = "The text didn’t arrive. It’s kept: press Ct
 
 TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
 {
+    const ClipboardReader reader;
     launch();
     TargetProgram editor(Kind::gtkEditor);
     copyFromOutside("the user's own");
@@ -69,6 +70,27 @@ TEST_F(Dictating, TheWordsStandInTheEditorAndEverythingElseIsPutBack)
     EXPECT_GT(readFile(item.audioLocalPath.value_or(QString())).value_or("").size(), readFile(spokenFile)->size() / 2);
     EXPECT_TRUE(volumeBecomes("70%"));
     EXPECT_TRUE(waitUntil([] { return readFromOutside() == "the user's own"; }));
+}
+
+TEST_F(Dictating, ASecondDictationStandsApartFromTheFirstAndIsKeptAsItCame)
+{
+    launch();
+    TargetProgram editor(Kind::gtkEditor);
+    QStringList texts;
+    QUuid previous;
+    for (int round = 0; round < 2; ++round) {
+        beginDictation();
+        speakIntoMicrophone();
+        endDictation();
+        const DictationHistoryItem item = awaitHistoryItem([&](const DictationHistoryItem& newest) {
+            return newest.audioLocalPath && newest.id != previous && newest.status == DictationHistoryStatus::inserted;
+        });
+        previous = item.id;
+        // Only the field has the space.
+        EXPECT_EQ(item.processedText, item.processedText.trimmed());
+        texts << item.processedText;
+        editor.expectContents(texts.join(' '));
+    }
 }
 
 TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToBePasted)
@@ -114,6 +136,8 @@ TEST_F(Dictating, AClipboardOwnerThatIsStoppedKeepsEveryFormatAndTheTextWaitsToB
 
 TEST_F(Dictating, WithNothingInFrontTheTextIsKeptAndNeverShownAsInserted)
 {
+    // It fetches every new text at once, as a clipboard manager does.
+    const ClipboardReader reader;
     for (const auto& [language, refusal] : {std::pair{"English", englishRefusal},
                                             {"简体中文", "文字没有送达，已为你保留：按 Ctrl + Super + V 可再次粘贴"}}) {
         SCOPED_TRACE(language);

@@ -47,6 +47,8 @@ class InsertionInto : public Insertion, public testing::WithParamInterface<Progr
 
 TEST_P(InsertionInto, LandsWhateverIsHeldOrLaidOutAndKeepsTheClipboard)
 {
+    // Its fetches are no sign of the target's, nor do they hide them.
+    const ClipboardReader reader;
     TargetProgram target(GetParam().kind);
     copyFromOutside("mine");
     copyFromOutside("selected", "UTF8_STRING", "primary");
@@ -79,6 +81,41 @@ INSTANTIATE_TEST_SUITE_P(Programs, InsertionInto,
                                          Program{"Browser", TargetProgram::Kind::browser},
                                          Program{"GtkTerminal", TargetProgram::Kind::gtkTerminal},
                                          Program{"Xterm", TargetProgram::Kind::xterm}));
+
+struct Spacing {
+    Program program;
+    const char* joined; ///< What two phrases in a row read.
+};
+
+void PrintTo(const Spacing& spacing, std::ostream* stream)
+{
+    PrintTo(spacing.program, stream);
+}
+
+class SpacingIn : public Insertion, public testing::WithParamInterface<Spacing> {};
+
+TEST_P(SpacingIn, APhraseStandsApartFromTheWordBeforeItButNotFromChinese)
+{
+    TargetProgram target(GetParam().program.kind);
+    EXPECT_TRUE(paste("first"));
+    EXPECT_TRUE(paste("second"));
+    target.expectContents(GetParam().joined);
+    if (GetParam().program.kind == Kind::xterm)
+        return;
+    // One step takes the phrase away with its space.
+    services.inserter.undo();
+    target.expectContents("first");
+
+    EXPECT_TRUE(paste("\n你好"));
+    EXPECT_TRUE(paste("third"));
+    target.expectContents("first\n你好third");
+}
+
+// A terminal without accessibility does not say what stands before the caret, and has no undo key.
+INSTANTIATE_TEST_SUITE_P(Programs, SpacingIn,
+                         testing::Values(Spacing{{"GtkEditor", TargetProgram::Kind::gtkEditor}, "first second"},
+                                         Spacing{{"QtField", TargetProgram::Kind::qtField}, "first second"},
+                                         Spacing{{"Xterm", TargetProgram::Kind::xterm}, "firstsecond"}));
 
 TEST_F(Insertion, LandsInOurOwnFieldAndKeepsEveryFormatOfOurOwnClipboard)
 {
@@ -128,6 +165,85 @@ TEST_F(Insertion, ReportsAWindowWithoutAFieldAndLeavesAnEmptyClipboardEmpty)
     showAndFocus(window);
     EXPECT_FALSE(paste("nowhere"));
     expectClipboard("");
+}
+
+TEST_F(Insertion, AClipboardReaderIsNoTargetAndNoWindowTakesTheText)
+{
+    const ClipboardReader reader;
+    copyFromOutside("mine");
+    {
+        // Ours, without a field: it fetches nothing, while the reader fetches every new text.
+        QWidget window;
+        window.setFocus();
+        showAndFocus(window);
+        EXPECT_FALSE(paste("to no field"));
+    }
+    ASSERT_TRUE(waitUntil([this] { return !platform.workspace.frontmostApplication(); }));
+    EXPECT_FALSE(paste("to no window"));
+
+    // A desktop's background, which says so before it is shown, as the window managers require.
+    QWidget background;
+    runTool("xprop",
+            {"-id", QString::number(background.winId()), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set",
+             "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DESKTOP"});
+    background.setFocus();
+    showAndFocus(background);
+    EXPECT_TRUE(platform.workspace.frontmostApplication().value_or(RunningApplication{}).isDesktop);
+    EXPECT_FALSE(paste("to the desktop"));
+    expectClipboard("mine");
+}
+
+/// Hands the focus to another window just before the paste key, as a program that takes it at that moment would.
+class FocusTakingKeyboard final : public Keyboard {
+public:
+    FocusTakingKeyboard(Keyboard& keyboard, std::function<void()> takeFocus)
+        : m_keyboard(keyboard)
+        , m_takeFocus(std::move(takeFocus))
+    {
+    }
+
+    bool startListening(Callback<KeyboardEvent> listener) override
+    {
+        return m_keyboard.startListening(std::move(listener));
+    }
+    void stopListening() override { m_keyboard.stopListening(); }
+    void reserve(std::vector<KeyChord> chords) override { m_keyboard.reserve(std::move(chords)); }
+
+    void send(KeyChord chord, Callback<bool> completion) override
+    {
+        m_takeFocus();
+        m_keyboard.send(chord, std::move(completion));
+    }
+
+private:
+    Keyboard& m_keyboard;
+    std::function<void()> m_takeFocus;
+};
+
+TEST_F(Insertion, AWindowThatTakesTheFocusAsTheKeyGoesIsNoTarget)
+{
+    for (const bool throughTheWindowManager : {true, false}) {
+        SCOPED_TRACE(throughTheWindowManager ? "through the window manager" : "by itself");
+        TargetProgram target(Kind::qtField);
+        TargetProgram taker(Kind::qtField);
+        target.activate();
+        copyFromOutside("mine");
+
+        FocusTakingKeyboard keyboard(platform.keyboard, [&] {
+            if (throughTheWindowManager)
+                taker.activate();
+            else
+                taker.takeFocus();
+        });
+        DesktopServices taken(scheduler,
+                              {keyboard, platform.accessibility, platform.clipboard, platform.primarySelection,
+                               platform.workspace, platform.permissions, platform.outsideClicks});
+        EXPECT_FALSE(resultOf<bool>([&](auto done) { taken.inserter.pasteText(mixedText, done); }));
+        // It did get the text, and the target did not.
+        taker.expectContents(mixedText);
+        EXPECT_EQ(target.contents(), "");
+        expectClipboard("mine");
+    }
 }
 
 TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)

@@ -1,5 +1,7 @@
 #include "support/desktop/FakeDesktop.h"
 
+#include "base/Text.h"
+
 namespace tavelin::test {
 
 FakeDesktop::FakeDesktop(Scheduler& scheduler)
@@ -38,7 +40,10 @@ void FakeDesktop::takePaste(FakeClipboard& source)
         return;
     QString& value = *field().value;
     const QString selected = std::exchange(field().selectedText, std::nullopt).value_or("");
-    value.replace(value.lastIndexOf(selected), selected.size(), text);
+    const qsizetype start = value.lastIndexOf(selected);
+    value.replace(start, selected.size(), text);
+    if (field().characterBeforeCaret)
+        field().characterBeforeCaret = text::suffix(value.first(start + text.size()), 1);
 }
 
 void FakeDesktop::receive(KeyChord chord)

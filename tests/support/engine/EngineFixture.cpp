@@ -3,6 +3,9 @@
 #include "base/Json.h"
 #include "support/common/Testing.h"
 
+#include <QTest>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavelin::test {
@@ -67,6 +70,29 @@ void EngineFixture::finishStream(const QString& transcript, std::optional<std::s
 void EngineFixture::dictate(const QString& transcript, CaptureIntent intent)
 {
     record(intent);
+    finishStream(transcript);
+}
+
+void EngineFixture::recordInRealTime()
+{
+    const std::size_t earlier = webSockets.connections.size();
+    controller->startDictation(CaptureIntent::dictation);
+    ASSERT_TRUE(waitUntil([&] { return webSockets.connections.size() > earlier; }));
+    webSockets.connections.back().confirmSends();
+    ASSERT_TRUE(waitUntil([&] { return sound.isRecording(); }));
+    sound.speak(1s);
+    // A recording is as long as the clock says, and a very short one is dropped.
+    QTest::qWait(600);
+}
+
+void EngineFixture::stopInRealTime(const QString& transcript)
+{
+    controller->stopDictation();
+    ASSERT_TRUE(waitUntil([&] {
+        webSockets.connections.back().confirmSends();
+        return std::ranges::any_of(webSockets.connections.back().sent,
+                                   [](const QByteArray& frame) { return frame.contains("session.finish"); });
+    }));
     finishStream(transcript);
 }
 

@@ -69,6 +69,13 @@ struct EngineFixture : StoreFixture {
     /// Lets a paste arrive in the editor.
     void finishPaste() { scheduler.advance(FakeDesktop::pasteOrCopyTime); }
 
+    // The same for an engine launched on the event loop's time, for which they wait
+
+    /// Records a second of speech, and leaves the stop to the caller.
+    void recordInRealTime();
+    /// Stops, and has the stream recognise the transcript as soon as it is told to finish.
+    void stopInRealTime(const QString& transcript);
+
     // What can be seen
 
     const OrvelUIState& state() const { return controller->state(); }

@@ -157,4 +157,18 @@ void ClipboardOwner::behave() const
     signalProcess(m_process, SIGUSR2);
 }
 
+ClipboardReader::ClipboardReader()
+{
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start("sh", {"-c", "while :; do xclip -o -selection clipboard -t UTF8_STRING; sleep 0.05; done"});
+    EXPECT_TRUE(m_process.waitForStarted());
+}
+
+ClipboardReader::~ClipboardReader()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 } // namespace tavelin::test

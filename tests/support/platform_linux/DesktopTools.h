@@ -59,4 +59,14 @@ private:
     QProcess m_process;
 };
 
+/// Another program that reads the clipboard's text every 50 ms, as a clipboard manager takes every new content.
+class ClipboardReader {
+public:
+    ClipboardReader();
+    ~ClipboardReader();
+
+private:
+    QProcess m_process;
+};
+
 } // namespace tavelin::test

@@ -112,8 +112,24 @@ void TargetProgram::expectContents(const QString& expected)
 
 void TargetProgram::activate() const
 {
-    const QByteArray window = runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(id())});
-    runTool("xdotool", {"windowactivate", QString::fromLatin1(window.trimmed())});
+    runTool("xdotool", {"windowactivate", window()});
+    awaitFront();
+}
+
+void TargetProgram::takeFocus() const
+{
+    runTool("xdotool", {"windowfocus", window()});
+    awaitFront();
+}
+
+QString TargetProgram::window() const
+{
+    return QString::fromLatin1(
+        runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(id())}).trimmed());
+}
+
+void TargetProgram::awaitFront() const
+{
     EXPECT_TRUE(waitUntil([this] {
         return runTool("xdotool", {"getactivewindow", "getwindowpid"}).trimmed().toLongLong() == id();
     }));

@@ -22,6 +22,8 @@ public:
 
     /// Brings its window to the front, as a click on it would.
     void activate() const;
+    /// Gives its window the keyboard focus, past the window manager, as a program may do to itself.
+    void takeFocus() const;
     void freeze() const;
     void thaw() const;
 
@@ -30,6 +32,8 @@ public:
 
 private:
     QStringList command(const QString& address) const;
+    QString window() const;
+    void awaitFront() const;
     QString mirrorFile() const { return m_folder.filePath("contents.txt"); }
 
     Kind m_kind;

@@ -122,6 +122,73 @@ TEST_F(Services, ABrowserThatFetchesAgainLateStillGetsTheText)
     EXPECT_EQ(desktop.clipboard.text(), "mine");
 }
 
+TEST_F(Services, OnlyTheTargetsOwnFetchMeansTheTextArrived)
+{
+    constexpr ProcessID other = FakeDesktop::appProcess + 1;
+    // A clipboard manager takes the text from a window without a field that takes nothing.
+    desktop.accessibility.element.reset();
+    desktop.pasteResponse = PasteResponse::ignore;
+    paste("taken by a manager");
+    scheduler.advance(0s);
+    desktop.clipboard.fetch(other);
+    scheduler.advance(4s);
+
+    // Another window takes the focus just before the key, and with it the text; its field changes.
+    desktop.accessibility.element = FocusedElement{.role = "AXTextArea", .editable = true, .value = ""};
+    desktop.pasteResponse = PasteResponse::accept;
+    const Callback<KeyChord> receive = desktop.keyboard.onSent;
+    for (const bool targetFetchedFirst : {false, true}) {
+        desktop.bringToFront("Editor", "org.example.Editor", "Notes");
+        desktop.keyboard.onSent = [&, targetFetchedFirst](KeyChord chord) {
+            if (targetFetchedFirst)
+                desktop.clipboard.fetch(FakeDesktop::appProcess);
+            desktop.workspace.frontmost = RunningApplication{{"org.example.Other", "Other"}, other, "Other", 2};
+            receive(chord);
+        };
+        paste("taken elsewhere");
+        scheduler.advance(4s);
+    }
+
+    EXPECT_THAT(results, ElementsAre(false, false, true));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
+TEST_F(Services, WithNothingInFrontThePasteIsRefusedAtOnce)
+{
+    const RunningApplication editor = desktop.workspace.frontmost.value();
+    for (const std::optional<RunningApplication>& front :
+         {std::optional<RunningApplication>(), std::optional(RunningApplication{.window = 1, .isDesktop = true})}) {
+        desktop.workspace.frontmost = front;
+        paste("nowhere");
+        scheduler.advance(0s);
+    }
+    EXPECT_THAT(results, ElementsAre(false, false));
+    EXPECT_THAT(desktop.keyboard.sent, ElementsAre());
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+
+    desktop.workspace.frontmost = editor;
+    paste("somewhere");
+    scheduler.advance(FakeDesktop::pasteOrCopyTime);
+    EXPECT_THAT(results, ElementsAre(false, false, true));
+}
+
+TEST_F(Services, APhraseIsSpacedFromTheWordBeforeTheCaretOnlyWhereTyped)
+{
+    desktop.field().characterBeforeCaret = "";
+    for (const char* text : {"first", "second", "\n你好", "world"})
+        paste(text);
+    scheduler.advance(1s);
+    EXPECT_EQ(desktop.field().value, "first second\n你好world");
+
+    // Unread, the caret may stand anywhere.
+    desktop.field().characterBeforeCaret.reset();
+    paste("third");
+    scheduler.advance(1s);
+    EXPECT_EQ(desktop.field().value, "first second\n你好worldthird");
+    EXPECT_THAT(results, ElementsAre(true, true, true, true, true));
+    EXPECT_EQ(desktop.clipboard.text(), "mine");
+}
+
 TEST_F(Services, WhileAnOwnerIsSilentNothingTakesItsClipboard)
 {
     desktop.clipboard.ownerIsSilent = true;
