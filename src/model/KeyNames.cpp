@@ -32,4 +32,10 @@ QString withPlatformKeyNames(QString text)
     return text.replace("⌃", "Ctrl").replace("⌥", "Alt").replace("⌘", "Super").replace("⇧", "Shift");
 }
 
+std::vector<RegexMatch> spacedKeyNames(QStringView text)
+{
+    static const Regex names(R"((?:(?:Right|右) )?[^\s+]+(?: \+ [^\s+]+)+|(?:Right|右) Ctrl)");
+    return names.matches(text);
+}
+
 } // namespace tavelin
