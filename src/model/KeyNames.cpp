@@ -3,6 +3,9 @@
 #include "base/Regex.h"
 #include "model/L10n.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavelin {
 
 namespace {
@@ -34,8 +37,12 @@ QString withPlatformKeyNames(QString text)
 
 std::vector<RegexMatch> spacedKeyNames(QStringView text)
 {
-    static const Regex names(R"((?:(?:Right|右) )?[^\s+]+(?: \+ [^\s+]+)+|(?:Right|右) Ctrl)");
-    return names.matches(text);
+    // A chord begins where a word does, so that a long text without spaces is read through once, not once a letter.
+    static const Regex chord(R"((?<!\S)[^\s+]++(?: \+ [^\s+]++)+)");
+    static const Regex twoWords(R"((?:Right|右) Ctrl(?![A-Za-z0-9]))");
+    std::vector<RegexMatch> names = chord.matches(text);
+    std::ranges::move(twoWords.matches(text), std::back_inserter(names));
+    return names;
 }
 
 } // namespace tavelin
