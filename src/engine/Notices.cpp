@@ -44,7 +44,7 @@ void Notices::showPasteRefused(Callback<> afterwards)
     const QString message = RecordingHUD::pasteRefusedMessage(
         pasteLast.preset || pasteLast.custom ? std::optional(withPlatformKeyNames(shortcutLabel(pasteLast)))
                                              : std::nullopt);
-    m_afterRefusal.cancel();
+    // Another refusal in the same words leaves what follows the first one to come.
     if (!afterwards)
         return announce(message, refusalTime);
 

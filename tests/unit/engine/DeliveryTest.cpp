@@ -343,6 +343,17 @@ TEST_F(Delivery, ARefusedFallbackOffersItsRetryOnceTheRefusalHasBeenShown)
     llmCall().answer("Long enough for the cloud.");
     EXPECT_EQ(hudState(), HUDState(HUD::Result{"Long enough for the cloud."}));
 
+    // Pasting it again meanwhile, and being refused again, still leads to the retry.
+    dictate("long enough for the cloud");
+    llmCall().fail(timedOut);
+    scheduler.advance(FakeDesktop::failureTime);
+    ASSERT_EQ(hudMessage(), refusal);
+    controller->pasteLastResult();
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(hudMessage(), refusal);
+    scheduler.advance(3s - FakeDesktop::failureTime);
+    EXPECT_TRUE(shown<HUD::Result>().value_or(HUD::Result{}).retryAvailable);
+
     // Nothing takes the place of a refusal that was closed, nor of a recording begun meanwhile.
     for (const bool closed : {true, false}) {
         SCOPED_TRACE(closed ? "closed" : "a recording began");
