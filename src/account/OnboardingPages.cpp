@@ -108,7 +108,7 @@ View helpForMissingPermission(const OnboardingViewModel& model, OrvelPermissionK
 View helpForMissingMicrophone(const OnboardingViewModel& model)
 {
     const auto text = [&model] { return model.isSoundToolMissing() ? noSoundToolText() : noMicrophoneText(); };
-    return Text(text, caption, accent).padding({.top = 1});
+    return Text(text, caption, accent).balanced().padding({.top = 1});
 }
 
 View permissionAllowedLabel(OrvelPermissionKind kind)

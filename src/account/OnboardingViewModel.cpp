@@ -91,21 +91,34 @@ std::vector<OrvelPermissionKind> OnboardingViewModel::missingPermissions() const
 
 std::optional<QString> OnboardingViewModel::missingPermissionHint() const
 {
-    const std::vector<OrvelPermissionKind> missing = missingPermissions();
-    QStringList titles;
-    for (const OrvelPermissionKind kind : missing)
-        titles << titleOf(kind);
-    if (titles.isEmpty())
+    std::vector<OrvelPermissionKind> others = missingPermissions();
+    if (others.empty())
         return std::nullopt;
+    const QString separator = L10n::text("、", ", ");
+    const auto titles = [&separator](const std::vector<OrvelPermissionKind>& kinds) {
+        QStringList names;
+        for (const OrvelPermissionKind kind : kinds)
+            names << titleOf(kind);
+        return names.join(separator);
+    };
+    const QString stillNeeded = titles(others);
     // The microphone's row has neither an Allow button nor a settings link: it is plugged in, not granted.
-    if (missing == std::vector{OrvelPermissionKind::microphone})
+    const bool lacksAMicrophone = std::erase(others, OrvelPermissionKind::microphone) > 0;
+    if (others.empty())
         return format(L10n::text("还差 {}。接上麦克风后，这里会自动更新。",
                                  "Still need: {}. Once you connect one, this page notices by itself."),
-                      titles.front());
+                      stillNeeded);
+    if (!lacksAMicrophone)
+        return format(
+            L10n::text("还差 {}。点「授权」没反应？用每项下方的「在系统设置里手动打开」。",
+                       "Still need: {}. Tapped Allow with no response? Use “Open it in System Settings” under "
+                       "each item."),
+            stillNeeded);
     return format(
-        L10n::text("还差 {}。点「授权」没反应？用每项下方的「在系统设置里手动打开」。",
-                   "Still need: {}. Tapped Allow with no response? Use “Open in System Settings” under each item."),
-        titles.join(L10n::text("、", ", ")));
+        L10n::text("还差 {}。接上麦克风后，这里会自动更新；{}点「授权」没反应？用其下方的「在系统设置里手动打开」。",
+                   "Still need: {}. Once a microphone is connected, this page notices by itself. Tapped Allow "
+                   "with no response? Use “Open it in System Settings” under {}."),
+        stillNeeded, titles(others));
 }
 
 void OnboardingViewModel::refreshAccount()

@@ -7,6 +7,7 @@
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <limits>
@@ -15,30 +16,61 @@
 namespace tavelin::text {
 namespace {
 
-/// Walks the grapheme boundaries of a text. Building ICU's iterator is slow, so each thread keeps one.
-class GraphemeCursor {
+using IteratorFactory = icu::BreakIterator* (*)(const icu::Locale&, UErrorCode&);
+
+/// Walks the boundaries of one kind in a text. Building ICU's iterator is slow, so each thread keeps one of each kind.
+template <IteratorFactory create>
+class BoundaryCursor {
 public:
-    explicit GraphemeCursor(QStringView text)
+    explicit BoundaryCursor(QStringView text)
         : m_text(icuView(text))
     {
         iterator().setText(m_text);
     }
 
     icu::BreakIterator* operator->() const { return &iterator(); }
+    const icu::UnicodeString& text() const { return m_text; }
 
 private:
     static icu::BreakIterator& iterator()
     {
         thread_local const std::unique_ptr<icu::BreakIterator> instance = [] {
             UErrorCode status = U_ZERO_ERROR;
-            return std::unique_ptr<icu::BreakIterator>(
-                icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            return std::unique_ptr<icu::BreakIterator>(create(icu::Locale::getRoot(), status));
         }();
         return *instance;
     }
 
     icu::UnicodeString m_text;
 };
+
+using GraphemeCursor = BoundaryCursor<&icu::BreakIterator::createCharacterInstance>;
+using WordCursor = BoundaryCursor<&icu::BreakIterator::createWordInstance>;
+using LineCursor = BoundaryCursor<&icu::BreakIterator::createLineInstance>;
+
+/// Written without spaces between words, so that a line may break between any two of its characters.
+bool isUnspaced(UChar32 character)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(character, &status);
+    return script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA;
+}
+
+/// Between two characters of such a script, a break that parts no word, nor leaves one character of a compound on
+/// a line of its own as in 快捷|键 or 麦克|风, where the dictionary has the parts but not the whole.
+bool partsNoWord(const WordCursor& words, int32_t position)
+{
+    const icu::UnicodeString& text = words.text();
+    if (!isUnspaced(text.char32At(position - 1)) || !isUnspaced(text.char32At(position)))
+        return true;
+    if (!words->isBoundary(position))
+        return false;
+    constexpr int32_t shortestWhole = 2;
+    const int32_t before = words->preceding(position);
+    const int32_t after = words->following(position);
+    return text.countChar32(before, position - before) >= shortestWhole
+        && text.countChar32(position, after - position) >= shortestWhole;
+}
 
 bool isAscii(QStringView text)
 {
@@ -143,6 +175,20 @@ QString suffix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit)
             ++start;
     }
     return text.sliced(start).toString();
+}
+
+std::vector<qsizetype> lineBreaks(QStringView text, UnspacedWords unspacedWords)
+{
+    const LineCursor lines(text);
+    const std::optional<WordCursor> words =
+        unspacedWords == UnspacedWords::keptWhole ? std::optional<WordCursor>(text) : std::nullopt;
+    std::vector<qsizetype> breaks;
+    for (int32_t position = lines->next(); position != icu::BreakIterator::DONE && position < text.size();
+         position = lines->next()) {
+        if (!words || partsNoWord(*words, position))
+            breaks.push_back(position);
+    }
+    return breaks;
 }
 
 QString foldCase(QStringView text)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tavelin::text {
 
@@ -24,6 +25,14 @@ QString prefix(QStringView text, qsizetype graphemeCount);
 QString prefix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit);
 QString suffix(QStringView text, qsizetype graphemeCount);
 QString suffix(QStringView text, qsizetype graphemeCount, qsizetype unitLimit);
+
+/// Running text of Chinese and Japanese may break between any two characters; a short message reads better with its
+/// words whole, which ICU's dictionary finds.
+enum class UnspacedWords { mayBreak, keptWhole };
+
+/// Where a wrapped line may begin, ascending and inside the text, by the line-breaking rules of Unicode. Words kept
+/// whole are also kept together with a neighbour of one character, which their dictionary often leaves alone.
+std::vector<qsizetype> lineBreaks(QStringView text, UnspacedWords unspacedWords);
 
 /// Keys for comparing and searching; not for display.
 QString foldCase(QStringView text);

@@ -1,13 +1,10 @@
 #include "engine/Notices.h"
 
-#include "base/Format.h"
-#include "desktop/ShortcutBindings.h"
 #include "desktop/ShortcutLabels.h"
 #include "engine/QuotaNotice.h"
 #include "engine/StatePublisher.h"
 #include "hud/RecordingHUD.h"
 #include "model/KeyNames.h"
-#include "model/L10n.h"
 #include "model/OrvelLocalStore.h"
 #include "platform/SoundServer.h"
 
@@ -37,20 +34,27 @@ void Notices::playCue(Cue cue)
         m_environment.soundServer.play(cueSound(cue)).detach();
 }
 
-void Notices::showPasteRefused()
+void Notices::showPasteRefused(Callback<> afterwards)
 {
+    constexpr Seconds refusalTime = 3s;
     // The text stays the last result, which the paste-last shortcut inserts again: the user needs its keys, or else
     // the way to give it some.
     const ShortcutSetting<PasteLastShortcutChoice> pasteLast =
         m_environment.store.loadGlobalShortcutChoices().pasteLast;
-    const QString message = pasteLast.preset || pasteLast.custom
-        ? format(L10n::text("文字没有送达，已为你保留：按 {} 可再次粘贴",
-                            "The text didn’t arrive. It’s kept: press {} to paste it again."),
-                 withPlatformKeyNames(shortcutLabel(pasteLast)))
-        : format(L10n::text("文字没有送达，已为你保留：在设置中为「{}」设一个快捷键，即可再次粘贴",
-                            "The text didn’t arrive. It’s kept: give “{}” a shortcut in Settings to paste it again."),
-                 titleOf(ShortcutAction::pasteLast));
-    announce(message, 3s);
+    const QString message = RecordingHUD::pasteRefusedMessage(
+        pasteLast.preset || pasteLast.custom ? std::optional(withPlatformKeyNames(shortcutLabel(pasteLast)))
+                                             : std::nullopt);
+    // Another refusal in the same words leaves what follows the first one to come.
+    if (!afterwards)
+        return announce(message, refusalTime);
+
+    // The refusal is read first; what follows takes its place only if nothing else has meanwhile.
+    const HUDState refusal = RecordingHUD::Message{message};
+    show(refusal, std::nullopt, message);
+    m_afterRefusal = m_environment.scheduler.after(refusalTime, [this, refusal, afterwards = std::move(afterwards)] {
+        if (m_hud.model.state() == refusal)
+            notify(afterwards);
+    });
 }
 
 void Notices::showTranslationTargetMissing()

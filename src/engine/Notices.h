@@ -24,8 +24,9 @@ public:
     /// Silent unless the user wants interaction sounds.
     void playCue(Cue cue);
 
-    /// The text did not arrive. It is still the last result, which the user is told how to paste again.
-    void showPasteRefused();
+    /// The text did not arrive. It is still the last result, which the user is told how to paste again. `afterwards`
+    /// runs once the refusal has been shown for its time, unless another state has taken its place by then.
+    void showPasteRefused(Callback<> afterwards = nullptr);
     /// Also publishes the failure.
     void showTranslationTargetMissing();
     void showQuotaSignInPrompt(const QuotaNotice& quota);
@@ -34,6 +35,7 @@ private:
     const EngineEnvironment& m_environment;
     RecordingHUD& m_hud;
     StatePublisher& m_publisher;
+    Cancellable m_afterRefusal;
 };
 
 } // namespace tavelin

@@ -81,15 +81,19 @@ QStringList ResultDelivery::learnTerms(const QString& text)
 void ResultDelivery::showResult(const RecordingHUD::Result& shown)
 {
     if (shown.retryAvailable) {
-        m_core.notices.show(
-            shown, retryOfferTime,
-            L10n::text("云端整理未完成，已保留本地结果，可重试",
-                       "Cloud organization did not finish. Local result was saved and can be retried."));
+        offerRetry(shown);
     } else {
         m_core.notices.show(shown, shown.inserted ? insertedResultTime : shownResultTime,
                             RecordingHUD::resultDetailText(shown.learnedTerms, shown.inserted));
     }
     m_core.notices.playCue(Cue::done);
+}
+
+void ResultDelivery::offerRetry(const RecordingHUD::Result& shown)
+{
+    m_core.notices.show(shown, retryOfferTime,
+                        L10n::text("云端整理未完成，已保留本地结果，可重试",
+                                   "Cloud organization did not finish. Local result was saved and can be retried."));
 }
 
 void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& insertion,
@@ -111,7 +115,12 @@ void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& 
     // A refusal takes a while to show, and by then the state may be that of the next dictation.
     if (is<OrvelRecordingState::ResultInserted>(m_core.publisher.state().recordingState))
         m_core.publisher.markResultReady();
-    m_core.notices.showPasteRefused();
+    // The retry's card is its only way in: it follows the refusal, with the text kept rather than inserted.
+    Callback<> thenOfferRetry;
+    if (shown.retryAvailable)
+        thenOfferRetry = m_lifetime.guard(
+            [this, kept = RecordingHUD::Result{shown.text, false, shown.learnedTerms, true}] { offerRetry(kept); });
+    m_core.notices.showPasteRefused(thenOfferRetry);
 }
 
 void ResultDelivery::handleNoSpeech(const Dictation& dictation)

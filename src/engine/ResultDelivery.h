@@ -30,6 +30,8 @@ private:
     QStringList learnTerms(const QString& text);
     /// The result with its display time, status line and cue.
     void showResult(const RecordingHUD::Result& shown);
+    /// The card whose button runs the kept retry.
+    void offerRetry(const RecordingHUD::Result& shown);
     void handleResultPasteCompletion(const EditObserver::Insertion& insertion, const RecordingHUD::Result& shown,
                                      bool inserted);
     void reportPasteLastResult(const QString& text, bool inserted);

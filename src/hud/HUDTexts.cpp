@@ -1,5 +1,6 @@
 // The texts that the HUD offers to those who fill its states.
 #include "base/Format.h"
+#include "desktop/ShortcutBindings.h"
 #include "hud/RecordingHUD.h"
 #include "model/L10n.h"
 
@@ -38,6 +39,17 @@ QString RecordingHUD::translateAfterDictationHint(const QString& label)
             "当前录音会先完成普通听写；结束后选中文本，再按 {} 翻译。",
             "This recording will finish as regular dictation. Select text afterward, then press {} to translate."),
         label);
+}
+
+QString RecordingHUD::pasteRefusedMessage(const std::optional<QString>& pasteLastKeys)
+{
+    if (pasteLastKeys)
+        return format(L10n::text("文字没有送达，已为你保留：按 {} 可再次粘贴",
+                                 "The text didn’t arrive. It’s kept: press {} to paste it again."),
+                      *pasteLastKeys);
+    return format(L10n::text("文字没有送达，已为你保留：在设置中为「{}」设一个快捷键，即可再次粘贴",
+                             "The text didn’t arrive. It’s kept: give “{}” a shortcut in Settings to paste it again."),
+                  titleOf(ShortcutAction::pasteLast));
 }
 
 QString RecordingHUD::learnedTermsNote(const QStringList& learnedTerms)

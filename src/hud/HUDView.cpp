@@ -124,6 +124,7 @@ struct Presenter : HUDStates {
                               .lineSpacing(3)
                               .lineLimit(3)
                               .centered()
+                              .balanced()
                               .frame({.maxWidth = widestLine})
                               .padding(0, 5),
                           20, 20);

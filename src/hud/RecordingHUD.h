@@ -47,6 +47,8 @@ public:
     static QString handsFreeTipHint(const QString& label);
     static QString askAfterDictationHint(const QString& label);
     static QString translateAfterDictationHint(const QString& label);
+    /// The text did not arrive and is kept: `pasteLastKeys` paste it again, or else the user is told how to get some.
+    static QString pasteRefusedMessage(const std::optional<QString>& pasteLastKeys);
     static QString learnedTermsNote(const QStringList& learnedTerms);
     static QString resultDetailText(const QStringList& learnedTerms, bool inserted);
     static QString cheatSheetDetail(const QString& shortcutDisplayName);

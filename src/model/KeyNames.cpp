@@ -3,6 +3,9 @@
 #include "base/Regex.h"
 #include "model/L10n.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavelin {
 
 namespace {
@@ -30,6 +33,16 @@ QString withPlatformKeyNames(QString text)
     text = option.replaceAll(text, "Alt");
     text = command.replaceAll(text, "Super");
     return text.replace("⌃", "Ctrl").replace("⌥", "Alt").replace("⌘", "Super").replace("⇧", "Shift");
+}
+
+std::vector<RegexMatch> spacedKeyNames(QStringView text)
+{
+    // A chord begins where a word does, so that a long text without spaces is read through once, not once a letter.
+    static const Regex chord(R"((?<!\S)[^\s+]++(?: \+ [^\s+]++)+)");
+    static const Regex twoWords(R"((?:Right|右) Ctrl(?![A-Za-z0-9]))");
+    std::vector<RegexMatch> names = chord.matches(text);
+    std::ranges::move(twoWords.matches(text), std::back_inserter(names));
+    return names;
 }
 
 } // namespace tavelin

@@ -30,8 +30,9 @@ QString permissionNotificationBody(OrvelPermissionKind kind)
 {
     switch (kind) {
     case microphone:
-        return L10n::text("Tavelin 只会在你主动听写、翻译或语音提问时使用麦克风。",
-                          "Tavelin only uses the microphone when you actively dictate, translate, or ask by voice.");
+        return L10n::text("接上麦克风才能听写、翻译或语音提问，也可以在声音设置中选择其他输入设备。",
+                          "Connect a microphone to dictate, translate, or ask by voice, or choose another input in "
+                          "Sound Settings.");
     case accessibility:
         return L10n::text("开启后，Tavelin 才能把整理好的文字放回当前输入框。",
                           "Tavelin needs this to insert organized text back into the current app.");
@@ -51,10 +52,13 @@ DesktopNotificationPayload inCategory(const NotificationCategory& category, Desk
     return payload;
 }
 
-NotificationUserInfo routeTo(OrvelPermissionKind kind)
+/// The button leads where a click leads: to the sound settings for a missing microphone, which no permission mends.
+DesktopNotificationPayload routedTo(OrvelPermissionKind kind, DesktopNotificationPayload payload)
 {
-    return {{NotificationRouting::actionKey, NotificationRouting::permission},
-            {NotificationRouting::permissionKindKey, rawValue(kind)}};
+    payload.userInfo = {{NotificationRouting::actionKey, NotificationRouting::permission},
+                        {NotificationRouting::permissionKindKey, rawValue(kind)}};
+    return inCategory(kind == microphone ? soundSettingsNotificationCategory() : permissionNotificationCategory(),
+                      std::move(payload));
 }
 
 } // namespace
@@ -64,6 +68,13 @@ NotificationCategory permissionNotificationCategory()
     return {.identifier = "orvel.notification.permission",
             .actionIdentifier = "orvel.notification.permission.openSettings",
             .actionTitle = L10n::text("打开系统设置", "Open System Settings")};
+}
+
+NotificationCategory soundSettingsNotificationCategory()
+{
+    return {.identifier = "orvel.notification.soundSettings",
+            .actionIdentifier = "orvel.notification.soundSettings.open",
+            .actionTitle = L10n::text("打开声音设置", "Open Sound Settings")};
 }
 
 NotificationCategory updateNotificationCategory()
@@ -88,11 +99,10 @@ DesktopNotificationPayload updateAvailableNotification(const QString& currentVer
 
 DesktopNotificationPayload permissionRequiredNotification(OrvelPermissionKind kind)
 {
-    return inCategory(permissionNotificationCategory(),
-                      {.identifier = "orvel.permissions.required." + rawValue(kind),
-                       .title = permissionNotificationTitle(kind),
-                       .body = permissionNotificationBody(kind),
-                       .userInfo = routeTo(kind)});
+    return routedTo(kind,
+                    {.identifier = "orvel.permissions.required." + rawValue(kind),
+                     .title = permissionNotificationTitle(kind),
+                     .body = permissionNotificationBody(kind)});
 }
 
 std::optional<DesktopNotificationPayload> missingPermissionsNotification(std::vector<OrvelPermissionKind> kinds)
@@ -118,11 +128,10 @@ std::optional<DesktopNotificationPayload> missingPermissionsNotification(std::ve
                      "permissions are granted: {}.")
         : L10n::text("缺少{}权限时，听写、插入或全局快捷键可能不可用。",
                      "Dictation, insertion, or global shortcuts may not work until these permissions are granted: {}.");
-    return inCategory(permissionNotificationCategory(),
-                      {.identifier = "orvel.permissions.missing." + names.join(u'.'),
-                       .title = L10n::text("需要完成权限设置", "Permissions Required"),
-                       .body = format(body, titles.join(u'、')),
-                       .userInfo = routeTo(kinds.front())});
+    return routedTo(kinds.front(),
+                    {.identifier = "orvel.permissions.missing." + names.join(u'.'),
+                     .title = L10n::text("需要完成权限设置", "Permissions Required"),
+                     .body = format(body, titles.join(u'、'))});
 }
 
 DesktopNotificationPayload noSoundToolNotification()

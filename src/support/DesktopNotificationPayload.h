@@ -33,6 +33,8 @@ inline constexpr auto permission = "permission";
 } // namespace NotificationRouting
 
 NotificationCategory permissionNotificationCategory();
+/// For the notifications whose click opens the sound settings, where a missing microphone is mended.
+NotificationCategory soundSettingsNotificationCategory();
 NotificationCategory updateNotificationCategory();
 
 DesktopNotificationPayload updateAvailableNotification(const QString& currentVersion, const QString& latestVersion);

@@ -31,7 +31,8 @@ void DesktopNotifications::post(const std::optional<DesktopNotificationPayload>&
 /// Before every notification, so that the buttons follow the interface language.
 void DesktopNotifications::registerNotificationCategories()
 {
-    m_center.setCategories({permissionNotificationCategory(), updateNotificationCategory()});
+    m_center.setCategories(
+        {permissionNotificationCategory(), soundSettingsNotificationCategory(), updateNotificationCategory()});
 }
 
 void DesktopNotifications::deliverDesktopNotification(NotificationAuthorization status,
@@ -63,7 +64,8 @@ void DesktopNotifications::handleNotificationResponse(const NotificationResponse
             return valueOf(response.userInfo, NotificationRouting::actionKey) == route;
         return response.actionIdentifier == category.actionIdentifier;
     };
-    if (asksFor(permissionNotificationCategory(), NotificationRouting::permission))
+    if (asksFor(permissionNotificationCategory(), NotificationRouting::permission)
+        || asksFor(soundSettingsNotificationCategory(), NotificationRouting::permission))
         openPermissionSettingsFromNotification(response.userInfo);
     else if (asksFor(updateNotificationCategory(), NotificationRouting::update))
         restartForUpdateFromNotification();

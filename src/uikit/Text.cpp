@@ -245,6 +245,11 @@ Text Text::centered() const
     return restyled([](TextStyle& style) { style.alignment = Qt::AlignHCenter; });
 }
 
+Text Text::balanced() const
+{
+    return restyled([](TextStyle& style) { style.balanced = true; });
+}
+
 Text Text::italic(bool isItalic) const
 {
     return restyled([=](TextStyle& style) { style.italic = isItalic; });

@@ -36,6 +36,8 @@ public:
     Text lineLimit(int limit) const;
     /// Centres the lines on each other.
     Text centered() const;
+    /// Wrapped lines of about one length; see `TextStyle::balanced`.
+    Text balanced() const;
     Text italic(bool isItalic = true) const;
     /// By mouse; Ctrl+A and Ctrl+C work, and the context menu copies.
     Text selectable() const;

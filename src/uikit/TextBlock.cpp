@@ -1,5 +1,8 @@
 #include "uikit/TextBlock.h"
 
+#include "base/Regex.h"
+#include "base/Text.h"
+#include "model/KeyNames.h"
 #include "uikit/Geometry.h"
 #include "uikit/Painting.h"
 
@@ -18,6 +21,35 @@ constexpr double magnification = 2;
 constexpr QChar ellipsis = u'…';
 /// More than any line holds; what lies beyond the line limit by this measure is never shaped.
 constexpr qsizetype longestLine = 1000;
+/// Added to the measured width of what a line is to hold, in layout units: less than any glyph, more than rounding.
+constexpr double lineWidthSlack = 1;
+/// How close a balanced width comes to the narrowest, in layout units.
+constexpr double balanceStep = 1;
+
+bool isRightToLeft(QChar unit)
+{
+    const QChar::Direction direction = unit.direction();
+    return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE
+        || direction == QChar::DirRLO || direction == QChar::DirRLI;
+}
+
+/// Where a line of this text may begin: never inside a key name, nor inside the short quotation that names a button
+/// or a setting. A balanced message, which is short and our own, also keeps its words whole.
+std::vector<qsizetype> allowedLineBreaks(const QString& text, bool isBalanced)
+{
+    // Measuring a line's beginning by the caret's places needs text in one direction.
+    if (std::ranges::any_of(text, isRightToLeft))
+        return {};
+    using enum text::UnspacedWords;
+    std::vector<qsizetype> breaks = text::lineBreaks(text, isBalanced ? keptWhole : mayBreak);
+    const auto keepWhole = [&breaks](const RegexMatch& name) {
+        std::erase_if(breaks, [&name](qsizetype at) { return at > name.start && at < name.end; });
+    };
+    static const Regex quotedName(R"(「[^「」\n]{1,24}」|“[^“”\n]{1,24}”)");
+    std::ranges::for_each(spacedKeyNames(text), keepWhole);
+    std::ranges::for_each(quotedName.matches(text), keepWhole);
+    return breaks;
+}
 
 QFont fontAt(FontToken token, double scale)
 {
@@ -87,6 +119,8 @@ TextBlock::TextBlock(const std::vector<TextSpan>& spans, const TextStyle& style,
 
     const double lineWidth = width < 0 ? unbounded / 10 : width * magnification;
     breakLines(lineWidth);
+    if (style.balanced)
+        balance(lineWidth);
     elide(lineWidth);
 }
 
@@ -94,6 +128,7 @@ TextBlock::~TextBlock() = default;
 
 void TextBlock::breakLines(double width)
 {
+    m_partsAWord = false;
     m_layout->beginLayout();
     double widest = 0;
     while (m_style.lineLimit == 0 || m_layout->lineCount() < m_style.lineLimit) {
@@ -101,6 +136,8 @@ void TextBlock::breakLines(double width)
         if (!line.isValid())
             break;
         line.setLineWidth(width);
+        if (m_style.lineLimit != 1)
+            keepWordsWhole(line);
         widest = std::max(widest, line.naturalTextWidth());
     }
     m_layout->endLayout();
@@ -113,6 +150,68 @@ void TextBlock::breakLines(double width)
         line.setPosition({(widest - line.naturalTextWidth()) * share, baseline - line.ascent()});
     }
     m_size = {std::ceil(widest / magnification), std::max(m_layout->lineCount(), 1) * pitch - m_style.lineSpacing};
+}
+
+/// Qt breaks a line between any two Chinese characters and at any space: one that would part a word or a key name
+/// is ended at the allowed break before, where it has one.
+void TextBlock::keepWordsWhole(QTextLine& line)
+{
+    const QString text = m_layout->text();
+    const int start = line.textStart();
+    int end = start + line.textLength();
+    if (end >= text.size() || text[end - 1] == QChar::LineSeparator)
+        return;
+    const std::vector<qsizetype>& breaks = lineBreaks();
+    if (breaks.empty())
+        return;
+    // A break that Qt does not know leads it to an earlier one, which is looked at in turn.
+    constexpr int tries = 3;
+    for (int tried = 0; tried < tries && !std::ranges::binary_search(breaks, end); ++tried) {
+        const auto after = std::ranges::lower_bound(breaks, end);
+        if (after == breaks.begin() || *std::prev(after) <= start) {
+            m_partsAWord = true;
+            return;
+        }
+        qsizetype last = *std::prev(after);
+        while (last > start && text[last - 1].isSpace())
+            --last;
+        line.setLineWidth(std::abs(line.cursorToX(int(last)) - line.cursorToX(start)) + lineWidthSlack);
+        end = start + line.textLength();
+    }
+}
+
+const std::vector<qsizetype>& TextBlock::lineBreaks()
+{
+    if (!m_lineBreaks)
+        m_lineBreaks = allowedLineBreaks(m_layout->text(), m_style.balanced);
+    return *m_lineBreaks;
+}
+
+bool TextBlock::isLaidOutWhole() const
+{
+    const int count = m_layout->lineCount();
+    if (count == 0)
+        return m_layout->text().isEmpty();
+    const QTextLine last = m_layout->lineAt(count - 1);
+    return last.textStart() + last.textLength() >= m_layout->text().size();
+}
+
+/// The narrowest width that keeps the number of lines, found by halving, unless the text is cut short or a word
+/// had to be parted.
+void TextBlock::balance(double width)
+{
+    const int count = m_layout->lineCount();
+    if (count < 2 || m_partsAWord || !isLaidOutWhole())
+        return;
+    double fits = width;
+    double tooNarrow = width / (count + 1);
+    while (fits - tooNarrow > balanceStep) {
+        const double middle = (fits + tooNarrow) / 2;
+        breakLines(middle);
+        const bool same = m_layout->lineCount() == count && !m_partsAWord && isLaidOutWhole();
+        (same ? fits : tooNarrow) = middle;
+    }
+    breakLines(fits);
 }
 
 void TextBlock::elide(double width)
@@ -134,6 +233,7 @@ void TextBlock::elide(double width)
     m_isElided = true;
     // An ellipsis with nothing before it would only look like a stray mark.
     m_layout->setText(end > 0 ? whole.left(end) + ellipsis : QString());
+    m_lineBreaks.reset();
     breakLines(width);
 }
 

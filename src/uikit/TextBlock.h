@@ -13,6 +13,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace tavelin {
 
@@ -30,6 +31,9 @@ struct TextStyle {
     int lineLimit = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool italic = false;
+    /// Lines of about one length, at the narrowest width that needs no more of them: a short message that wraps
+    /// leaves no word alone on its last line.
+    bool balanced = false;
 };
 
 /// A stretch of a paragraph that may have a font or a colour of its own.
@@ -61,10 +65,18 @@ public:
 
 private:
     void breakLines(double width);
+    void keepWordsWhole(QTextLine& line);
+    const std::vector<qsizetype>& lineBreaks();
+    bool isLaidOutWhole() const;
+    void balance(double width);
     void elide(double width);
 
     TextStyle m_style;
     std::unique_ptr<QTextLayout> m_layout;
+    /// Where the lines of the text may begin, once a line has wrapped; empty where they must follow Qt's own breaks.
+    std::optional<std::vector<qsizetype>> m_lineBreaks;
+    /// A line had to end where no break was allowed: inside a word longer than the line, or a key name.
+    bool m_partsAWord = false;
     QSizeF m_size;
     bool m_isElided = false;
 };

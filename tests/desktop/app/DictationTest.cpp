@@ -25,7 +25,8 @@ using Kind = TargetProgram::Kind;
 using testing::HasSubstr;
 
 struct Dictating : WholeProgram {
-    Dictating()
+    explicit Dictating(const QStringList& backendOptions = {})
+        : WholeProgram(backendOptions)
     {
         prefer([](UserPreferences& stored) { stored.muteAudioWhenDictating = true; });
         runTool("pactl", {"set-sink-volume", "speakers", "70%"});
@@ -179,6 +180,33 @@ TEST_F(Dictating, AWindowTitleOfManyMegabytesInFrontIsKeptCut)
     EXPECT_EQ(item.status, DictationHistoryStatus::inserted);
     ASSERT_EQ(item.targetWindowTitle.value_or("").size(), 1000);
     EXPECT_EQ(item.targetWindowTitle, euro.repeated(1000));
+}
+
+/// The language model cannot be reached, so each result is the cleaned text with a retry offered.
+struct DictatingWithoutTheLanguageModel : Dictating {
+    DictatingWithoutTheLanguageModel()
+        : Dictating({"--llm-url", "http://127.0.0.1:9"})
+    {
+    }
+};
+
+TEST_F(DictatingWithoutTheLanguageModel, ARefusedPasteStillLeadsToTheRetry)
+{
+    launch();
+    runTool("xdotool", {"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+
+    beginDictation();
+    speakIntoMicrophone();
+    endDictation();
+    EXPECT_FALSE(looksInsertedBeforeTheRefusal(englishRefusal));
+    ASSERT_TRUE(screen().shows("Cloud processing didn’t finish"));
+    EXPECT_TRUE(screen().shows("The locally cleaned text was kept."));
+    const std::size_t items = history().size();
+    screen().click("Retry");
+    // The retry goes to the cloud again, which still cannot answer, and is recorded as one more result.
+    EXPECT_TRUE(waitUntil([&] { return history().size() == items + 1; }));
+    EXPECT_TRUE(screen().shows("Cloud processing didn’t finish"));
 }
 
 TEST_F(Dictating, EscapeCancels)

@@ -1,8 +1,10 @@
 // Every state of the HUD with realistic contents, in the current language.
 #pragma once
 
+#include "desktop/MicrophoneTexts.h"
 #include "desktop/ShortcutLabels.h"
 #include "hud/RecordingHUD.h"
+#include "model/KeyNames.h"
 #include "model/L10n.h"
 
 namespace tavelin::test {
@@ -25,6 +27,11 @@ inline std::vector<std::pair<QString, HUDState>> sampleStates()
         {"transcribing", HUD::Transcribing{}},
         {"message", HUD::Message{L10n::text("已复制到剪贴板", "Copied to the clipboard")}},
         {"message-long", HUD::Message{sentence.repeated(9)}},
+        {"paste-refused",
+         HUD::Message{
+             HUD::pasteRefusedMessage(withPlatformKeyNames(shortcutLabel(GlobalShortcutChoices().pasteLast)))}},
+        {"paste-refused-no-shortcut", HUD::Message{HUD::pasteRefusedMessage(std::nullopt)}},
+        {"no-sound-tool", HUD::Message{noSoundToolText()}},
         {"inserted", HUD::Result{sentence, true}},
         {"inserted-learned", HUD::Result{sentence, true, terms}},
         {"result", HUD::Result{sentence.repeated(9), false, terms}},
@@ -44,10 +51,10 @@ inline std::vector<std::pair<QString, HUDState>> sampleStates()
                         "An external microphone usually picks up your voice more steadily. Pin it if the "
                         "system’s default input is another one.")}},
         {"permission", HUD::PermissionRequired{OrvelPermissionKind::inputMonitoring}},
-        {"permission-microphone", HUD::PermissionRequired{OrvelPermissionKind::microphone}},
+        {"no-microphone", HUD::PermissionRequired{OrvelPermissionKind::microphone}},
         {"quota", HUD::QuotaExhaustedSignInPrompt{"语音转文字", Date::fromUnixTime(1'751'371'200s)}},
         {"cancelled", HUD::CancellationRecovery{}},
-        {"no-microphone", HUD::MicrophoneUnavailable{}},
+        {"microphone-unavailable", HUD::MicrophoneUnavailable{}},
         {"no-network", HUD::NetworkUnavailable{}},
         {"no-target", HUD::TargetLanguageMissing{}},
     };

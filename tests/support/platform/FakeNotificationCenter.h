@@ -37,6 +37,16 @@ public:
         notify(onResponse, NotificationResponse{action, delivered.back().userInfo});
     }
 
+    /// The button of the newest notification, as its category was registered, if it has one.
+    std::optional<NotificationCategory> button() const
+    {
+        for (const NotificationCategory& category : categories) {
+            if (category.identifier == delivered.back().categoryIdentifier)
+                return category;
+        }
+        return std::nullopt;
+    }
+
     NotificationAuthorization status = NotificationAuthorization::authorized;
     bool grantsRequest = true;
     std::vector<NotificationCategory> categories;

@@ -2,8 +2,11 @@
 
 #include "account/AuthFormView.h"
 #include "account/CloudUsageArea.h"
+#include "desktop/MicrophoneTexts.h"
 #include "support/account/AccountFixture.h"
 #include "uikit/Stacks.h"
+
+#include <QPlainTextEdit>
 
 namespace tavelin::test {
 namespace {
@@ -62,6 +65,11 @@ TEST(Gallery, Onboarding)
         addToGallery(window, "onboarding-welcome");
         click(window, L10n::text("开始", "Start"));
         addToGallery(window, "onboarding-permissions-missing");
+        fixture.desktop.workspace.canStartPrograms = false;
+        click(window, soundSettingsTitle());
+        ASSERT_TRUE(waitUntil([&] { return visibleTexts(window).contains(noSoundToolText()); }));
+        addToGallery(window, "onboarding-permissions-no-sound-tool");
+        fixture.desktop.workspace.canStartPrograms = true;
         fixture.desktop.permissions.missing.clear();
         fixture.scheduler.advance(1s);
         addToGallery(window, "onboarding-permissions");
@@ -75,6 +83,16 @@ TEST(Gallery, Onboarding)
         addToGallery(window, "onboarding-signed-in");
         click(window, L10n::text("继续", "Continue"));
         addToGallery(window, "onboarding-try-it");
+
+        // Dictated into until it scrolls, with the caret at the end as a paste leaves it.
+        auto* const editor = window.findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(editor);
+        editor->setPlainText(L10n::text("周四下午三点开会，请带上 Kubernetes 迁移的最新数据。",
+                                        "Let’s meet on Thursday at three. Please bring the latest Kubernetes numbers. ")
+                                 .repeated(6));
+        editor->moveCursor(QTextCursor::End);
+        settle();
+        addToGallery(window, "onboarding-try-it-scrolled");
     });
 }
 

@@ -137,6 +137,53 @@ TEST_F(OnboardingTest, TheMicrophoneRowSaysWhetherOneIsConnectedAndWhenNoSoundTo
     }
 }
 
+TEST_F(OnboardingTest, TheFooterSpeaksOnlyOfTheButtonsAndLinksThatTheRowsShow)
+{
+    using enum SystemPermission;
+    struct Case {
+        L10n::AppLocale locale;
+        std::set<SystemPermission> missing;
+        QString hint;
+    };
+    const Case cases[] = {
+        {L10n::AppLocale::enUS,
+         {microphone},
+         "Still need: Microphone. Once you connect one, this page notices by itself."},
+        {L10n::AppLocale::zhHans, {microphone}, "还差 麦克风。接上麦克风后，这里会自动更新。"},
+        {L10n::AppLocale::enUS,
+         {microphone, accessibility},
+         "Still need: Microphone, Accessibility. Once a microphone is connected, this page notices by itself. Tapped "
+         "Allow with no response? Use “Open it in System Settings” under Accessibility."},
+        {L10n::AppLocale::zhHans,
+         {microphone, accessibility, inputMonitoring},
+         "还差 "
+         "麦克风、辅助功能、输入监控。接上麦克风后，这里会自动更新；辅助功能、输入监控点「授权」没反应？用其下方的「在"
+         "系"
+         "统设置里手动打开」。"},
+        {L10n::AppLocale::enUS,
+         {inputMonitoring},
+         "Still need: Input Monitoring. Tapped Allow with no response? Use “Open it in System Settings” under each "
+         "item."},
+        {L10n::AppLocale::zhHans,
+         {accessibility, inputMonitoring},
+         "还差 辅助功能、输入监控。点「授权」没反应？用每项下方的「在系统设置里手动打开」。"},
+    };
+    for (const auto& [locale, permissions, hint] : cases) {
+        SCOPED_TRACE(hint.toStdString());
+        useLanguage(locale);
+        missing = permissions;
+        QWidget& window = showWizard();
+        click(window, L10n::text("开始", "Start"));
+        EXPECT_TRUE(visibleTexts(window).contains(hint));
+        // The link it names is there.
+        const QString link = L10n::text("在系统设置里手动打开", "Open it in System Settings");
+        const bool namesTheLink = hint.contains(link);
+        EXPECT_EQ(namesTheLink, !buttonNames(window).filter(link).isEmpty());
+        EXPECT_EQ(hint.contains(L10n::text("「授权」", "Allow")),
+                  !buttonNames(window).filter(L10n::text("授权", "Allow")).isEmpty());
+    }
+}
+
 TEST_F(OnboardingTest, TheSettingsLinkRegistersInputMonitoringAndLateAnswersFindNoWizard)
 {
     missing = {SystemPermission::inputMonitoring};

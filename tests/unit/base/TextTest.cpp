@@ -50,6 +50,26 @@ TEST(Text, CutsBoundWhatTheyKeepEvenInOneEndlessGrapheme)
     EXPECT_EQ(text::prefix(families, 2, 1000), QString("👨‍👩‍👧‍👦").repeated(2));
 }
 
+TEST(Text, BreaksLinesBetweenWordsAndNeverBesideOneCharacterOfChinese)
+{
+    const auto pieces = [](const QString& text, text::UnspacedWords words = text::UnspacedWords::keptWhole) {
+        QStringList parts;
+        qsizetype start = 0;
+        for (const qsizetype end : text::lineBreaks(text, words)) {
+            parts << text.mid(start, end - start);
+            start = end;
+        }
+        return (parts << text.mid(start)).join(u'|');
+    };
+    EXPECT_EQ(pieces("The text didn’t arrive. Press it again."), "The |text |didn’t |arrive. |Press |it |again.");
+    EXPECT_EQ(pieces("设一个快捷键，即可再次粘贴"), "设一个|快捷键，|即可|再次|粘贴");
+    EXPECT_EQ(pieces("请直接接上麦克风"), "请直接接上麦克风");
+    EXPECT_EQ(pieces("请带上 Kubernetes 迁移的最新数据。"), "请带上 |Kubernetes |迁移的最新|数据。");
+    EXPECT_EQ(pieces("𠀀𠀁 ok"), "𠀀𠀁 |ok");
+    EXPECT_EQ(pieces(""), "");
+    EXPECT_EQ(pieces("接上麦克风，Fn", text::UnspacedWords::mayBreak), "接|上|麦|克|风，|Fn");
+}
+
 TEST(Text, FoldsCaseAndAccentsButNotKanaVoicing)
 {
     EXPECT_TRUE(text::equalsIgnoringCase(u"CAFÉ", u"cafe\u0301"));

@@ -305,11 +305,13 @@ TEST_F(Delivery, ARefusedPasteNeverLooksInsertedAndKeepsTheText)
 
             const std::vector<std::optional<HUDState>> seen = hudStatesDuring(4s);
             EXPECT_EQ(seen.front(), HUDState(HUD::Transcribing{}));
-            EXPECT_TRUE(std::ranges::none_of(
-                seen, [](const auto& state) { return state && std::holds_alternative<HUD::Result>(*state); }));
+            EXPECT_TRUE(std::ranges::none_of(seen, [](const auto& state) {
+                const auto* result = state ? std::get_if<HUD::Result>(&*state) : nullptr;
+                return result && result->inserted;
+            }));
             EXPECT_THAT(seen, testing::Contains(HUDState(HUD::Message{refusal})));
             EXPECT_FALSE(playedTheDoneCue());
-            EXPECT_EQ(status(), refusal);
+            EXPECT_TRUE(statuses.contains(refusal));
             EXPECT_FALSE(statuses.contains("已识别并插入文字"));
             EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
             EXPECT_EQ(desktop.field().value, "");
@@ -330,6 +332,55 @@ TEST_F(Delivery, ARefusedPasteNeverLooksInsertedAndKeepsTheText)
             EXPECT_EQ(desktop.field().value, item.processedText);
             desktop.field().value = "";
         }
+    }
+}
+
+TEST_F(Delivery, ARefusedFallbackOffersItsRetryOnceTheRefusalHasBeenShown)
+{
+    desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
+    dictate("long enough for the cloud");
+    llmCall().fail(timedOut);
+    scheduler.advance(FakeDesktop::failureTime);
+    ASSERT_EQ(hudMessage(), refusal);
+    EXPECT_EQ(timeUntilHUDChanges(), 3s);
+    const QString kept = latestItem().processedText;
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{kept, false, {}, true})) << "kept, not inserted";
+    EXPECT_EQ(status(), "云端整理未完成，已保留本地结果，可重试");
+    EXPECT_EQ(timeUntilHUDChanges(), 10s);
+    EXPECT_EQ(hudState(), std::nullopt);
+
+    // Its button runs the retry, which still has the text to send.
+    controller->hud().model.onRetryProcessing();
+    EXPECT_TRUE(shown<HUD::Transcribing>());
+    EXPECT_EQ(llmCall().request, llm.calls.front().request);
+    llmCall().answer("Long enough for the cloud.");
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"Long enough for the cloud."}));
+
+    // Pasting it again meanwhile, and being refused again, still leads to the retry.
+    dictate("long enough for the cloud");
+    llmCall().fail(timedOut);
+    scheduler.advance(FakeDesktop::failureTime);
+    ASSERT_EQ(hudMessage(), refusal);
+    controller->pasteLastResult();
+    scheduler.advance(FakeDesktop::failureTime);
+    EXPECT_EQ(hudMessage(), refusal);
+    scheduler.advance(3s - FakeDesktop::failureTime);
+    EXPECT_TRUE(shown<HUD::Result>().value_or(HUD::Result{}).retryAvailable);
+
+    // Nothing takes the place of a refusal that was closed, nor of a recording begun meanwhile.
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "a recording began");
+        dictate("long enough for the cloud");
+        llmCall().fail(timedOut);
+        scheduler.advance(FakeDesktop::failureTime);
+        ASSERT_EQ(hudMessage(), refusal);
+        if (closed)
+            controller->hud().model.onClose();
+        else
+            beginRecording();
+        const std::optional<HUDState> meanwhile = hudState();
+        scheduler.advance(4s);
+        EXPECT_EQ(hudState(), meanwhile);
     }
 }
 

@@ -42,8 +42,41 @@ TEST_F(DesktopNotificationsTest, MissingPermissionsAreNamedWithoutTheHotkey)
     const NotificationRequest& shown = center.delivered.at(0);
     EXPECT_EQ(shown.identifier, "orvel.permissions.missing.microphone.inputMonitoring");
     EXPECT_EQ(shown.userInfo.at(NotificationRouting::permissionKindKey), "microphone");
-    EXPECT_EQ(shown.categoryIdentifier, center.categories.at(0).identifier);
-    EXPECT_EQ(center.categories.at(0).actionTitle, "Open System Settings");
+}
+
+TEST_F(DesktopNotificationsTest, TheButtonSaysWhereItLeadsAndTheMicrophoneWhatIsMissing)
+{
+    struct Case {
+        L10n::AppLocale locale;
+        std::vector<OrvelPermissionKind> kinds;
+        QString button;
+        SystemSettingsPane pane;
+    };
+    const Case cases[] = {
+        {L10n::AppLocale::enUS, {microphone}, "Open Sound Settings", SystemSettingsPane::microphone},
+        {L10n::AppLocale::zhHans, {microphone}, "打开声音设置", SystemSettingsPane::microphone},
+        {L10n::AppLocale::enUS, {microphone, accessibility}, "Open Sound Settings", SystemSettingsPane::microphone},
+        {L10n::AppLocale::enUS, {accessibility}, "Open System Settings", SystemSettingsPane::accessibility},
+        {L10n::AppLocale::zhHans, {accessibility, inputMonitoring}, "打开系统设置", SystemSettingsPane::accessibility},
+    };
+    for (const auto& [locale, kinds, button, pane] : cases) {
+        SCOPED_TRACE(button.toStdString());
+        const ScopedLocale language(locale);
+        post(missingPermissionsNotification(kinds));
+        ASSERT_TRUE(center.button());
+        EXPECT_EQ(center.button()->actionTitle, button);
+        center.click(center.button()->actionIdentifier);
+        settle();
+        EXPECT_EQ(desktop.workspace.openedPanes.back(), pane);
+    }
+
+    for (const L10n::AppLocale locale : allCases<L10n::AppLocale>()) {
+        const ScopedLocale language(locale);
+        EXPECT_EQ(permissionRequiredNotification(microphone).body,
+                  L10n::text("接上麦克风才能听写、翻译或语音提问，也可以在声音设置中选择其他输入设备。",
+                             "Connect a microphone to dictate, translate, or ask by voice, or choose another input in "
+                             "Sound Settings."));
+    }
 }
 
 TEST_F(DesktopNotificationsTest, SeveralMissingPermissionsSayThatNoMicrophoneIsConnected)
@@ -142,7 +175,7 @@ TEST_F(DesktopNotificationsTest, AClickThatFindsNoSoundToolSaysSoInANotification
     desktop.workspace.canStartPrograms = true;
     center.delivered.clear();
     post(permissionRequiredNotification(microphone));
-    center.click("orvel.notification.permission.openSettings");
+    center.click(center.button().value().actionIdentifier);
     settle();
     EXPECT_EQ(center.delivered.size(), 1U) << "the sound settings opened";
     EXPECT_THAT(desktop.workspace.openedPanes, testing::Contains(SystemSettingsPane::microphone));

@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "support/uikit/Views.h"
 #include "uikit/Builder.h"
 #include "uikit/Node.h"
@@ -16,6 +17,20 @@ QRectF frameOf(const View& view)
 {
     settle();
     return view.node()->frame();
+}
+
+/// The text of each line of a block whose lines start at its left edge.
+QStringList linesOf(const TextBlock& block, const TextStyle& style)
+{
+    const double pitch = lineHeight(style.font) + style.lineSpacing;
+    std::vector<int> starts;
+    for (double y = 1; y < block.size().height(); y += pitch)
+        starts.push_back(block.positionAt({0, y}));
+    starts.push_back(int(block.text().size()));
+    QStringList lines;
+    for (std::size_t index = 0; index + 1 < starts.size(); ++index)
+        lines << block.text().mid(starts[index], starts[index + 1] - starts[index]);
+    return lines;
 }
 
 TEST(Layout, ARowGivesWhatIsLeftToItsSpacerAndAlignsAcross)
@@ -116,6 +131,66 @@ TEST(TextBlock, ElidesAtItsLineLimitWithoutSplittingACharacter)
         }
     }
     EXPECT_FALSE(TextBlock("short", {.lineLimit = 1}, 120).isElided());
+}
+
+TEST(TextBlock, WrapsNeverInsideAKeyNameOrTheQuotedNameOfASetting)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"The text didn’t arrive. It’s kept: press Ctrl + Super + V to paste it again.", "Ctrl + Super + V"},
+        {"Give “Paste Last Result” a shortcut in Settings to paste it again.", "“Paste Last Result”"},
+        {"文字没有送达，已为你保留：在设置中为「粘贴上次结果」设一个快捷键，即可再次粘贴", "「粘贴上次结果」"},
+        {"再次轻点右 Ctrl 后插入文本，或者按 Right Ctrl + Shift 提问", "右 Ctrl"},
+        {"再次轻点右 Ctrl 后插入文本，或者按 Right Ctrl + Shift 提问", "Right Ctrl + Shift"},
+    };
+    for (const auto& [text, name] : cases) {
+        const double nameWidth = TextBlock(name, {}).size().width();
+        for (int width = 30; width < 500; width += 3) {
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+            const TextBlock block(text, {}, width);
+            const QStringList lines = linesOf(block, {});
+            ASSERT_EQ(lines.join(""), text);
+            EXPECT_LE(block.size().width(), std::max<double>(width, nameWidth));
+            if (nameWidth <= width) {
+                EXPECT_EQ(lines.filter(name).size(), 1) << qPrintable(lines.join(u'|'));
+            }
+        }
+    }
+}
+
+TEST(TextBlock, BalancesTheLinesOfAShortMessageAndKeepsItsWordsWhole)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"The text didn’t arrive. It’s kept: press Ctrl + Super + V to paste it again.", {"again."}},
+        {"No sound settings tool can be opened here. Plug in a microphone directly.", {"directly."}},
+        {"文字没有送达，已为你保留：在设置中为「粘贴上次结果」设一个快捷键，即可再次粘贴", {"快捷键", "即可"}},
+        {"没有可打开的声音设置工具，请直接接上麦克风", {"麦克风", "工具"}},
+    };
+    const TextStyle balanced{.balanced = true};
+    for (const auto& [text, words] : cases) {
+        for (int width = 160; width <= 420; width += 20) {
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+            const TextBlock ragged(text, {}, width);
+            const TextBlock block(text, balanced, width);
+            const QStringList lines = linesOf(block, balanced);
+            ASSERT_EQ(lines.join(""), text);
+            EXPECT_EQ(lines.size(), linesOf(ragged, {}).size()) << "no more lines than it needs";
+            EXPECT_LE(block.size().width(), ragged.size().width());
+            for (const QString& word : words)
+                EXPECT_EQ(lines.filter(word).size(), 1) << qPrintable(lines.join(u'|'));
+            if (lines.size() == 2) {
+                const auto [shorter, longer] = std::minmax(text::length(lines[0]), text::length(lines[1]));
+                EXPECT_GE(shorter * 3, longer * 2) << qPrintable(lines.join(u'|'));
+            }
+        }
+    }
+
+    // A word longer than the line is still parted, and a message cut short at its line limit keeps its width.
+    const QString endless = QString("Supercalifragilistic").repeated(4);
+    EXPECT_EQ(linesOf(TextBlock(endless, balanced, 100), balanced).join(""), endless);
+    const QString longMessage = QString("The text didn’t arrive. ").repeated(8);
+    const TextBlock cut(longMessage, {.lineLimit = 2, .balanced = true}, 200);
+    EXPECT_TRUE(cut.isElided());
+    EXPECT_EQ(cut.size().width(), TextBlock(longMessage, {.lineLimit = 2}, 200).size().width());
 }
 
 TEST(TextBlock, HonoursHalfSizes)
