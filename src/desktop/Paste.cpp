@@ -60,8 +60,7 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
         }
         if (!targetIsInFront())
             return finish(false);
-        const auto offered = [this, &clipboard, next,
-                              items = std::move(saved.items)](std::optional<ChangeCount> count) {
+        const auto offered = [this, &clipboard, next, items = saved.items](std::optional<ChangeCount> count) {
             if (!count) {
                 log("The clipboard could not be set");
                 return finish(false);
@@ -69,7 +68,7 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
             m_loans.push_back({&clipboard, items, *count});
             next();
         };
-        clipboard.offerText(m_text, m_lifetime.guard(offered),
+        clipboard.offerText(m_text, saved.changeCount, m_lifetime.guard(offered),
                             m_loanLifetime.guard([this](ProcessID process) { noteFetch(process); }));
     }));
 }

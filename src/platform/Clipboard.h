@@ -47,10 +47,11 @@ public:
     virtual ~Clipboard() = default;
 
     virtual void setText(const QString& text) = 0;
-    /// Like `setText`. The completion gets the new count, or nothing on failure; `onFetch` then hears of every program
-    /// that takes the text, until the content changes.
-    virtual void offerText(const QString& text, Callback<std::optional<ChangeCount>> completion,
-                           Callback<ProcessID> onFetch) = 0;
+    /// Like `setText`, but only while the content is still as it was at `unchangedSince`: a copy made since would be
+    /// lost under the text. The completion gets the new count, or nothing on failure; `onFetch` then hears of every
+    /// program that takes the text, until the content changes.
+    virtual void offerText(const QString& text, ChangeCount unchangedSince,
+                           Callback<std::optional<ChangeCount>> completion, Callback<ProcessID> onFetch) = 0;
     virtual void readText(Callback<ClipboardText> completion) = 0;
 
     /// Every format that the owner hands over, and whether that is all that it holds. Completes within a few seconds

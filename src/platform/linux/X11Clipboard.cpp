@@ -79,7 +79,8 @@ public:
 
     Executor& thread() { return m_thread; }
 
-    std::optional<ChangeCount> offer(const QString& text, Callback<ProcessID> onFetch);
+    std::optional<ChangeCount> offer(const QString& text, std::optional<ChangeCount> unchangedSince,
+                                     Callback<ProcessID> onFetch);
     ClipboardText readText();
     SavedClipboard save();
     void restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince);
@@ -293,9 +294,16 @@ std::optional<QByteArrayList> X11Clipboard::Worker::listedFormats()
     return formats;
 }
 
-std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, Callback<ProcessID> onFetch)
+std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, std::optional<ChangeCount> unchangedSince,
+                                                       Callback<ProcessID> onFetch)
 {
-    m_owner.own(itemsOf(text), std::move(onFetch));
+    m_thread.catchUp();
+    if (unchangedSince && m_changeCount != *unchangedSince) {
+        log("The clipboard changed after it was saved, so the text is not lent");
+        return std::nullopt;
+    }
+    // As of the last change seen, so that the server refuses the claim when a copy lands after this look.
+    m_owner.own(itemsOf(text), std::move(onFetch), unchangedSince ? m_changedAt : 0);
     if (currentOwner() != m_window)
         return std::nullopt;
     m_lastOffer = {.text = text, .changeCount = m_changeCount};
@@ -414,16 +422,23 @@ void X11Clipboard::run(Work work, Callback<Result> completion)
 
 void X11Clipboard::setText(const QString& text)
 {
-    offerText(text, nullptr, nullptr);
+    offer(text, std::nullopt, nullptr, nullptr);
 }
 
-void X11Clipboard::offerText(const QString& text, Callback<std::optional<ChangeCount>> completion,
-                             Callback<ProcessID> onFetch)
+void X11Clipboard::offerText(const QString& text, ChangeCount unchangedSince,
+                             Callback<std::optional<ChangeCount>> completion, Callback<ProcessID> onFetch)
+{
+    offer(text, unchangedSince, std::move(completion), std::move(onFetch));
+}
+
+void X11Clipboard::offer(const QString& text, std::optional<ChangeCount> unchangedSince,
+                         Callback<std::optional<ChangeCount>> completion, Callback<ProcessID> onFetch)
 {
     Callback<ProcessID> forward;
     if (onFetch)
         forward = [&home = m_home, onFetch](ProcessID process) { home.post([onFetch, process] { onFetch(process); }); };
-    run([text, forward](Worker& worker) { return worker.offer(text, forward); }, std::move(completion));
+    run([text, unchangedSince, forward](Worker& worker) { return worker.offer(text, unchangedSince, forward); },
+        std::move(completion));
 }
 
 void X11Clipboard::readText(Callback<ClipboardText> completion)

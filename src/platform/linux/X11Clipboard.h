@@ -18,7 +18,7 @@ public:
     ~X11Clipboard() override;
 
     void setText(const QString& text) override;
-    void offerText(const QString& text, Callback<std::optional<ChangeCount>> completion,
+    void offerText(const QString& text, ChangeCount unchangedSince, Callback<std::optional<ChangeCount>> completion,
                    Callback<ProcessID> onFetch) override;
     void readText(Callback<ClipboardText> completion) override;
     void save(Callback<SavedClipboard> completion) override;
@@ -27,6 +27,9 @@ public:
 private:
     class Worker;
 
+    /// A user's copy is replaced whatever it holds, a paste's loan only while the content is unchanged.
+    void offer(const QString& text, std::optional<ChangeCount> unchangedSince,
+               Callback<std::optional<ChangeCount>> completion, Callback<ProcessID> onFetch);
     /// Without a display the completion gets an empty result.
     template <class Result, class Work>
     void run(Work work, Callback<Result> completion);

@@ -251,13 +251,19 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     Clipboard& clipboard = platform.clipboard;
     copyFromOutside("old");
     const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
-    const auto lent = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    const auto lent = resultOf<std::optional<ChangeCount>>(
+        [&](auto done) { clipboard.offerText("ours", saved.changeCount, done, {}); });
     copyFromOutside("new");
     clipboard.restore(saved.items, lent.value());
     EXPECT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).text, "new");
 
     // A clipboard manager that takes our text over has not changed it.
-    const auto again = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    const auto lentAgain = [&] {
+        const auto now = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+        return resultOf<std::optional<ChangeCount>>(
+            [&](auto done) { clipboard.offerText("ours", now.changeCount, done, {}); });
+    };
+    const auto again = lentAgain();
     copyFromOutside("ours");
     // Both hold the same text, so only the owner tells that the other program has taken it.
     ASSERT_TRUE(waitUntil([&] {
@@ -268,7 +274,7 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     expectClipboard("old");
 
     // Nor does a copy that lands while the restore reads what a clipboard manager took over.
-    const auto third = resultOf<std::optional<ChangeCount>>([&](auto done) { clipboard.offerText("ours", done, {}); });
+    const auto third = lentAgain();
     const ClipboardOwner manager(std::map<QString, QByteArray>{{"text/plain", "ours"}}, "--slow=1500");
     manager.misbehave();
     clipboard.restore(saved.items, third.value());
@@ -277,6 +283,13 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     // By then the restore has had its answer.
     QTest::qWait(2500);
     EXPECT_EQ(readFromOutside(), "newest");
+
+    // Nor one that lands after the save and before the loan, which would be lost under the text and the save put back.
+    const auto before = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+    copyFromOutside("between");
+    EXPECT_FALSE(resultOf<std::optional<ChangeCount>>(
+        [&](auto done) { clipboard.offerText("ours", before.changeCount, done, {}); }));
+    expectClipboard("between");
 }
 
 TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)

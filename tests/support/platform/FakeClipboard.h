@@ -17,9 +17,11 @@ public:
 
     void setText(const QString& text) override { copy(text, unknownProcess); }
 
-    void offerText(const QString& text, Callback<std::optional<ChangeCount>> completion,
+    void offerText(const QString& text, ChangeCount unchangedSince, Callback<std::optional<ChangeCount>> completion,
                    Callback<ProcessID> onFetch) override
     {
+        if (unchangedSince != m_changeCount)
+            return m_home.post([completion] { completion(std::nullopt); });
         setText(text);
         m_onFetch = std::move(onFetch);
         m_home.post([completion, count = m_changeCount] { completion(count); });
