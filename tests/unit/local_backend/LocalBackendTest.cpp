@@ -715,6 +715,10 @@ TEST(LocalBackend, ClosesAStreamOnlyOnceNothingPassesOnIt)
     }
     EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(answers, 6);
+    // Pings, and the pongs that answer them, pass nothing: a client could hold the stream with them alone.
+    QTimer pinging;
+    QObject::connect(&pinging, &QTimer::timeout, [&] { socket.ping(); });
+    pinging.start(400ms);
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 8s));
 }
 
@@ -1194,6 +1198,44 @@ TEST_F(SignIns, PastTheirBoundAreAskedToComeAgainAndARefreshWaitsForOneAtTheMost
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }));
     expectRefreshedPromptly();
     expectSignedInPromptly();
+}
+
+/// A raw connection to the backend's realtime stream, opened: what follows are the client's frames.
+std::unique_ptr<QTcpSocket> openedStream(const LocalBackend& backend)
+{
+    auto stream = silentClients(backend, 1, streamOpening(backend.publishableKey())).front().release();
+    EXPECT_TRUE(waitUntil([&] { return stream->canReadLine(); }));
+    EXPECT_THAT(stream->readLine().toStdString(), HasSubstr(" 101 "));
+    return std::unique_ptr<QTcpSocket>(stream);
+}
+
+TEST(LocalBackendBounds, RefusesAFrameLargerThanTheLargestMessageAtItsHead)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    const std::unique_ptr<QTcpSocket> stream = openedStream(backend);
+    // A binary frame of 1.9 GB, masked as a client's must be, whose payload streams on for as long as it is taken.
+    QByteArray head("\x82\xFF", 2);
+    head.resize(10);
+    qToBigEndian<quint64>(1'900'000'000, head.data() + 2);
+    stream->write(head + QByteArray(4, '\0'));
+    const QByteArray chunk(1 << 20, '\0');
+    qint64 sent = 0;
+    qint64 mostResident = 0;
+    constexpr qint64 largestMessageMiB = 1;
+    constexpr qint64 mostGrowth = largestMessageMiB + 8;
+    std::ignore = waitUntil(
+        [&] {
+            if (stream->state() == QTcpSocket::ConnectedState && stream->bytesToWrite() < chunk.size())
+                sent += stream->write(chunk);
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            return stream->state() == QTcpSocket::UnconnectedState || mostResident - atStart >= mostGrowth;
+        },
+        30s);
+    EXPECT_EQ(stream->state(), QTcpSocket::UnconnectedState) << sent << " bytes sent";
+    EXPECT_LT(mostResident - atStart, mostGrowth);
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
 } // namespace
