@@ -79,12 +79,12 @@ WebServer::WebServer(Deadlines deadlines, HeadCheck admitsBody)
 
 std::expected<quint16, QString> WebServer::start(quint16 port)
 {
-    auto* listener = new ScreeningServer(m_deadlines, connectionLimit(), m_admitsBody);
-    listener->setParent(this);
-    if (!listener->listenOnLoopback(port))
-        return std::unexpected(listener->errorString());
-    bind(listener);
-    return listener->serverPort();
+    m_listener = new ScreeningServer(m_deadlines, connectionLimit(), m_admitsBody);
+    m_listener->setParent(this);
+    if (!m_listener->listenOnLoopback(port))
+        return std::unexpected(m_listener->errorString());
+    bind(m_listener);
+    return m_listener->serverPort();
 }
 
 bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -119,6 +119,7 @@ void WebServer::acceptWebSockets()
         socket->setMaxAllowedIncomingFrameSize(largestWebSocketMessage);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         closeWhenIdle(*socket, m_deadlines.stream);
+        m_listener->opened(*socket);
 
         Request request{.method = "GET", .path = socket->requestUrl().path()};
         for (const QByteArray& name : socket->request().rawHeaderList())
