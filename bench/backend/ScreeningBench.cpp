@@ -1,5 +1,5 @@
-// What a client waits for "/health" while thousands of connections trickle their heads, as a program that means to
-// hold the backend down would, and connect again whenever they are cut off.
+// What a client waits for "/health" while thousands of connections trickle their heads or hold streams open, as a
+// program that means to hold the backend down would, and connect again whenever they are cut off.
 #include "base/EventLoopScheduler.h"
 #include "bench/support/Measuring.h"
 #include "platform/NetworkURLSession.h"
@@ -9,20 +9,16 @@
 namespace tavelin::bench {
 namespace {
 
-constexpr int heldHeads = 4000;
+constexpr int held = 4000;
 constexpr int runs = 101;
 
-TEST(ScreeningBench, HealthWhileHeadsTrickle)
+/// The median time of `/health` while connections are held.
+double healthWhileHeld(const test::LocalBackend& backend)
 {
-    test::openAsManyFilesAsAllowed();
-    test::LocalBackend backend;
-    const test::TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), heldHeads, 1s);
-    ASSERT_TRUE(test::waitUntil([&] { return heads.connected() == heldHeads; }, 60s));
-
     EventLoopScheduler scheduler;
     NetworkURLSession network{scheduler, URLSessionConfiguration::standard()};
     std::vector<double> times;
-    // Spread over several head deadlines, so that the heads that are cut off and come again are measured too.
+    // Spread over several head deadlines, so that the connections that are cut off and come again are measured too.
     for (int run = 0; run < runs; ++run) {
         std::optional<HttpResult> answer;
         times.push_back(milliseconds([&] {
@@ -34,8 +30,30 @@ TEST(ScreeningBench, HealthWhileHeadsTrickle)
         EXPECT_TRUE(test::waitUntil(
             [start = std::chrono::steady_clock::now()] { return std::chrono::steady_clock::now() - start >= 100ms; }));
     }
-    EXPECT_GT(heads.reconnections(), heldHeads);
-    report({.name = "backend: /health while 4,000 heads trickle", .value = median(times), .target = 50});
+    return median(times);
+}
+
+TEST(ScreeningBench, HealthWhileHeadsTrickle)
+{
+    test::openAsManyFilesAsAllowed();
+    test::LocalBackend backend;
+    const test::TricklingHeads heads(static_cast<quint16>(QUrl(backend.address()).port()), held, 1s);
+    ASSERT_TRUE(test::waitUntil([&] { return heads.connected() == held; }, 60s));
+    const double health = healthWhileHeld(backend);
+    EXPECT_GT(heads.reconnections(), held);
+    report({.name = "backend: /health while 4,000 heads trickle", .value = health, .target = 50});
+}
+
+TEST(ScreeningBench, HealthWhileStreamsAreHeld)
+{
+    test::openAsManyFilesAsAllowed();
+    test::LocalBackend backend;
+    const test::TricklingHeads streams(static_cast<quint16>(QUrl(backend.address()).port()), held, 20s,
+                                       test::streamOpening(backend.publishableKey()), test::pingFrame);
+    ASSERT_TRUE(test::waitUntil([&] { return streams.connected() == held; }, 60s));
+    report({.name = "backend: /health while 4,000 keyed streams are held",
+            .value = healthWhileHeld(backend),
+            .target = 50});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebSocket>
 #include <unistd.h>
 
 namespace tavelin::server {
@@ -14,6 +15,10 @@ namespace {
 constexpr qint64 largestHead = qint64{32} << 10;
 /// Connections that the system keeps waiting while a burst of them is let in, rather than make them try again.
 constexpr int waitingConnections = 1024;
+/// Places that streams and bodies in progress never take, for heads and the requests being answered: as many as
+/// connections are let in at one turn, so that a head is read before as many newer ones have come to cut it off. A
+/// quarter of the places where there are fewer.
+constexpr int placesKeptForHeads = 64;
 const char* const deadlineName = "deadline";
 const char* const wholeBodyDeadlineName = "whole body";
 const char* const ticketName = "ticket";
@@ -100,6 +105,12 @@ void turnAway(QTcpSocket& socket, const Response& objection)
     QTimer::singleShot(10s, &socket, &QObject::deleteLater);
 }
 
+/// Names a connection to this listener among those open.
+quint64 clientOf(const QHostAddress& address, quint16 port)
+{
+    return quint64{address.toIPv4Address()} << 16 | port;
+}
+
 Response tooLate()
 {
     return refusal(408, "request_timeout", "The request did not arrive in time.");
@@ -131,18 +142,57 @@ public:
         return static_cast<Ticket*>(socket.findChild<QObject*>(ticketName, Qt::FindDirectChildrenOnly));
     }
 
+    QTcpSocket& socket() const { return m_socket; }
+
     void headArrived() { leave(); }
 
-    /// False once the bodies received in all have gone past their bound.
-    bool received(qint64 body)
+    /// Takes a place among the streams and bodies in progress, and, when the body counts towards the bodies in all,
+    /// the last place among those.
+    void bodyBegins(bool isCounted)
     {
-        m_load->bodyBytes += body - std::exchange(m_body, body);
-        return m_load->bodyBytes <= largestBodiesInAll;
+        if (isCounted)
+            m_bodyPlace = m_load->countedBodies.insert(m_load->countedBodies.end(), this);
+        beginProgress();
     }
+
+    void bodyArrived()
+    {
+        leaveBodies();
+        leave();
+    }
+
+    void streamBegins()
+    {
+        m_client = clientOf(m_socket.peerAddress(), m_socket.peerPort());
+        m_load->streams[*m_client] = this;
+        beginProgress();
+    }
+
+    /// The stream that has been opened on this connection, whose frames of data keep its place.
+    void opened(QWebSocket& stream)
+    {
+        connect(&stream, &QWebSocket::textFrameReceived, this, &Ticket::passed);
+        connect(&stream, &QWebSocket::binaryFrameReceived, this, &Ticket::passed);
+    }
+
+    /// Something has arrived: the stream or body in progress goes to the end of those that may make room.
+    void passed()
+    {
+        if (m_queue == &m_load->inProgress)
+            m_queue->splice(m_queue->end(), *m_queue, m_place);
+        else if (m_queue == &m_load->silentSinceBegun)
+            wait(m_load->inProgress);
+    }
+
+    /// What it has received of its body.
+    qint64 body() const { return m_body; }
+
+    void received(qint64 body) { m_load->bodyBytes += body - std::exchange(m_body, body); }
 
     void refuse(const Response& objection)
     {
         received(0);
+        leaveBodies();
         wait(m_load->turnedAway);
         turnAway(m_socket, objection);
     }
@@ -150,10 +200,10 @@ public:
     /// Gives up the connection's place at once: its file is closed with it.
     void makeRoom()
     {
-        // A client that was turned away has been told why already.
-        const bool isTurnedAway = m_queue == &m_load->turnedAway;
+        // A client that was turned away has been told why already, and a stream speaks HTTP no more.
+        const bool isTold = m_queue == &m_load->turnedAway || m_client;
         release();
-        if (!isTurnedAway)
+        if (!isTold)
             write(m_socket, tooLate());
         m_socket.flush();
         m_socket.abort();
@@ -176,11 +226,35 @@ private:
             std::exchange(m_queue, nullptr)->erase(m_place);
     }
 
+    void leaveBodies()
+    {
+        if (m_bodyPlace)
+            m_load->countedBodies.erase(*std::exchange(m_bodyPlace, std::nullopt));
+    }
+
+    /// Past their bound, the one that has passed nothing for longest makes room; this one, just come, never does.
+    void beginProgress()
+    {
+        wait(m_load->silentSinceBegun);
+        if (m_load->silentSinceBegun.size() + m_load->inProgress.size() > m_load->mostInProgress) {
+            for (std::list<Ticket*>* waiting : {&m_load->silentSinceBegun, &m_load->inProgress}) {
+                if (!waiting->empty() && waiting->front() != this) {
+                    waiting->front()->makeRoom();
+                    return;
+                }
+            }
+        }
+    }
+
     void release()
     {
         if (std::exchange(m_released, true))
             return;
         leave();
+        leaveBodies();
+        if (const auto stream = m_client ? m_load->streams.find(*m_client) : m_load->streams.end();
+            stream != m_load->streams.end() && stream->second == this)
+            m_load->streams.erase(stream);
         received(0);
         --m_load->connections;
     }
@@ -189,7 +263,10 @@ private:
     std::shared_ptr<ScreeningServer::Load> m_load;
     std::list<Ticket*>* m_queue = nullptr;
     std::list<Ticket*>::iterator m_place;
+    std::optional<std::list<Ticket*>::iterator> m_bodyPlace;
     qint64 m_body = 0;
+    /// A stream's client, while its place is kept.
+    std::optional<quint64> m_client;
     bool m_released = false;
 };
 
@@ -216,6 +293,8 @@ ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit, HeadC
     , m_connectionLimit(connectionLimit)
     , m_admitsBody(std::move(admitsBody))
 {
+    m_load->mostInProgress =
+        static_cast<std::size_t>(std::max(1, connectionLimit - std::min(placesKeptForHeads, connectionLimit / 4)));
 }
 
 ScreeningServer::~ScreeningServer() = default;
@@ -254,7 +333,18 @@ void ScreeningServer::received(QTcpSocket& socket)
 void ScreeningServer::upgraded(QTcpSocket& socket)
 {
     disarm(socket);
+    if (Ticket* ticket = Ticket::of(socket))
+        ticket->streamBegins();
     socket.setReadBufferSize(0);
+}
+
+void ScreeningServer::opened(QWebSocket& stream)
+{
+    // The stream names neither its socket nor its connection, and the server takes every handler off the socket as it
+    // hands it over: the client's address and port tell which connection it is.
+    if (const auto ticket = m_load->streams.find(clientOf(stream.peerAddress(), stream.peerPort()));
+        ticket != m_load->streams.end())
+        ticket->second->opened(stream);
 }
 
 void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
@@ -279,16 +369,10 @@ void ScreeningServer::answer(QTcpSocket& socket, const Response& response)
 
 void ScreeningServer::admit(int descriptor)
 {
-    // Clients that trickle their heads, or that are turned away and hold on, and come again when they are cut off,
-    // would otherwise keep every place taken.
-    if (m_load->connections >= m_connectionLimit) {
-        for (std::list<Ticket*>* waiting : {&m_load->turnedAway, &m_load->heads}) {
-            if (!waiting->empty()) {
-                waiting->front()->makeRoom();
-                break;
-            }
-        }
-    }
+    // Clients that trickle their heads, hold streams or bodies, or are turned away and hold on, and come again when
+    // they are cut off, would otherwise keep every place taken.
+    if (m_load->connections >= m_connectionLimit)
+        makeRoom();
     if (m_load->connections >= m_connectionLimit) {
         ::close(descriptor);
         return;
@@ -306,6 +390,22 @@ void ScreeningServer::admit(int descriptor)
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, ticket] { screen(*socket, *ticket); });
     // For the whole head, not for each silence: a head that gains a byte now and then would otherwise last for hours.
     arm(*socket, m_deadlines.head, [ticket] { ticket->makeRoom(); });
+}
+
+void ScreeningServer::makeRoom()
+{
+    for (std::list<Ticket*>* waiting :
+         {&m_load->turnedAway, &m_load->heads, &m_load->silentSinceBegun, &m_load->inProgress}) {
+        while (!waiting->empty()) {
+            Ticket* first = waiting->front();
+            // A head that has arrived by now, though it has not been read yet, is screened rather than cut: among a
+            // crowd that connects again at once, a request would otherwise be cut off before its turn to be read.
+            if (waiting == &m_load->heads && first->socket().waitForReadyRead(0))
+                continue;
+            first->makeRoom();
+            return;
+        }
+    }
 }
 
 void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
@@ -340,26 +440,49 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
     arm(
         socket, m_deadlines.body + Seconds(static_cast<double>(*body) / slowestBodyRate), [&socket] { socket.abort(); },
         wholeBodyDeadlineName);
-    connect(&socket, &QTcpSocket::readyRead, this,
-            [this, &socket, &ticket, headBytes, requestLength] { receive(socket, ticket, headBytes, requestLength); });
+    connect(&socket, &QTcpSocket::readyRead, this, [this, &socket, &ticket, headBytes, requestLength] {
+        ticket.passed();
+        receive(socket, ticket, headBytes, requestLength);
+    });
+    if (socket.bytesAvailable() < requestLength)
+        ticket.bodyBegins(isCounted(*body));
     receive(socket, ticket, headBytes, requestLength);
 }
 
 void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength)
 {
     const qint64 arrived = socket.bytesAvailable();
-    const bool isWithinBudget = !isCounted(requestLength - headBytes) || ticket.received(arrived - headBytes);
-    if (isWithinBudget && arrived < requestLength)
+    if (isCounted(requestLength - headBytes)) {
+        ticket.received(arrived - headBytes);
+        // Whichever read crosses the bound, the body admitted last that holds anything gives way: this one, perhaps.
+        auto& bodies = m_load->countedBodies;
+        while (m_load->bodyBytes > largestBodiesInAll) {
+            const auto last = std::ranges::find_if(bodies.rbegin(), bodies.rend(),
+                                                   [](const Ticket* body) { return body->body() > 0; });
+            if (last == bodies.rend())
+                break;
+            Ticket& refused = **last;
+            refuseBody(refused);
+            if (&refused == &ticket)
+                return;
+        }
+    }
+    if (arrived < requestLength)
         return;
     stopReading(socket);
     disarm(socket, wholeBodyDeadlineName);
-    if (!isWithinBudget) {
-        disarm(socket);
-        ticket.refuse(tooMuch());
-        return;
-    }
+    ticket.bodyArrived();
     addPendingConnection(&socket);
     QMetaObject::invokeMethod(&socket, &QTcpSocket::readyRead, Qt::QueuedConnection);
+}
+
+void ScreeningServer::refuseBody(Ticket& ticket)
+{
+    QTcpSocket& socket = ticket.socket();
+    stopReading(socket);
+    disarm(socket, wholeBodyDeadlineName);
+    disarm(socket);
+    ticket.refuse(tooMuch());
 }
 
 void ScreeningServer::stopReading(QTcpSocket& socket)

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <list>
+#include <map>
 
 class QTimer;
+class QWebSocket;
 
 namespace tavelin::server {
 
@@ -33,8 +35,9 @@ class ScreeningServer final : public QTcpServer {
 public:
     static constexpr qint64 largestBody = qint64{32} << 20;
     /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
-    /// to come again later. Receiving one takes about two and a half times its size. A body no larger than a head is
-    /// bounded with its connection, as a head is, and never waits for the room that large ones take.
+    /// to come again later: the body still being received that was admitted last, so that one admitted earlier keeps
+    /// its place. Receiving one takes about two and a half times its size. A body no larger than a head is bounded
+    /// with its connection, as a head is, and never waits for the room that large ones take.
     static constexpr qint64 largestBodiesInAll = 2 * largestBody;
     /// A body has the body deadline and then a second for each of these bytes. The longest recording that the
     /// program sends, nine minutes as WAV, may take 13 s, less than the program itself waits for it; on loopback it
@@ -43,8 +46,11 @@ public:
     static constexpr qint64 slowestBodyRate = qint64{2} << 20;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
-    /// one that has waited longest on its head; when there is neither, the new one is closed at once. A request with a
-    /// body must pass `admitsBody`.
+    /// one that has waited longest on its head, else the stream or body in progress that has passed nothing for
+    /// longest; when there is none, the new one is closed at once. Streams and bodies in progress leave a few places
+    /// free, so that the heads of other requests always find room; past that, the one of them that has passed nothing
+    /// for longest makes room. A request that has arrived whole is never cut while it is served. A
+    /// request with a body must pass `admitsBody`.
     ScreeningServer(Deadlines deadlines, int connectionLimit, HeadCheck admitsBody);
     ~ScreeningServer() override;
     ScreeningServer(const ScreeningServer&) = delete;
@@ -59,6 +65,9 @@ public:
     static void received(QTcpSocket& socket);
     /// Stops the deadline once the request to open a stream has been taken in; the stream reads from then on.
     static void upgraded(QTcpSocket& socket);
+    /// The stream opened on a connection that was upgraded keeps its place among the streams and bodies in progress
+    /// by the frames of data that its client sends.
+    void opened(QWebSocket& stream);
     /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
     /// the body's deadline is cut off.
     static void answer(QTcpSocket& socket, const Response& response);
@@ -70,16 +79,28 @@ private:
         int connections = 0;
         qint64 bodyBytes = 0;
         /// The connections that were turned away, kept only so that their clients can read why, and those still
-        /// sending their heads; in each, the one that has waited longest first. Neither holds a request that arrived
-        /// whole, and the first make room before the second.
+        /// sending their heads; in each, the one that has waited longest first. Then the streams and the bodies being
+        /// received, the one that has passed nothing for longest first. None holds a request that arrived whole, and
+        /// they make room in this order.
         std::list<Ticket*> turnedAway;
         std::list<Ticket*> heads;
+        /// Those that have passed nothing since they began, whoever began first, come before the others: one that
+        /// has only just begun has not passed nothing for longest.
+        std::list<Ticket*> silentSinceBegun;
+        std::list<Ticket*> inProgress;
+        std::size_t mostInProgress = 1;
+        /// The bodies being received that count towards the bodies in all, in the order in which they were admitted.
+        std::list<Ticket*> countedBodies;
+        /// The streams by their clients, so that each stream, once opened on its own socket, finds its place.
+        std::map<quint64, Ticket*> streams;
     };
 
     void admit(int descriptor);
+    void makeRoom();
     void screen(QTcpSocket& socket, Ticket& ticket);
     /// Counts what has arrived of the body, and passes the connection on once the whole request is in.
     void receive(QTcpSocket& socket, Ticket& ticket, qint64 headBytes, qint64 requestLength);
+    void refuseBody(Ticket& ticket);
     void stopReading(QTcpSocket& socket);
 
     Deadlines m_deadlines;

@@ -38,15 +38,23 @@ int connectionLimit()
         std::clamp<rlim_t>(files.rlim_cur - std::min(files.rlim_cur, filesKeptFree), 1, WebServer::mostConnections));
 }
 
-/// A stream left silent would otherwise keep its connection for good.
+/// A stream left silent would otherwise keep its connection for good. What the server sends passes only while it
+/// answers: within one silence of the client's last frame of data. A ping passes nothing, and neither does the pong
+/// that answers it, or a client could hold the stream with pings alone.
 void closeWhenIdle(QWebSocket& socket, Seconds silence)
 {
     QTimer* deadline = startDeadline(socket, silence, [&socket] { socket.abort(); });
-    const auto restart = qOverload<>(&QTimer::start);
-    QObject::connect(&socket, &QWebSocket::textFrameReceived, deadline, restart);
-    QObject::connect(&socket, &QWebSocket::binaryFrameReceived, deadline, restart);
-    QObject::connect(&socket, &QWebSocket::pong, deadline, restart);
-    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, restart);
+    QTimer* answering = startDeadline(socket, silence, [] {});
+    answering->stop();
+    for (QTimer* timer : {deadline, answering}) {
+        const auto restart = qOverload<>(&QTimer::start);
+        QObject::connect(&socket, &QWebSocket::textFrameReceived, timer, restart);
+        QObject::connect(&socket, &QWebSocket::binaryFrameReceived, timer, restart);
+    }
+    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, answering] {
+        if (answering->isActive())
+            deadline->start();
+    });
 }
 
 /// The system knows that a client has closed or reset its connection before the event loop has read it, and a flood
@@ -71,12 +79,12 @@ WebServer::WebServer(Deadlines deadlines, HeadCheck admitsBody)
 
 std::expected<quint16, QString> WebServer::start(quint16 port)
 {
-    auto* listener = new ScreeningServer(m_deadlines, connectionLimit(), m_admitsBody);
-    listener->setParent(this);
-    if (!listener->listenOnLoopback(port))
-        return std::unexpected(listener->errorString());
-    bind(listener);
-    return listener->serverPort();
+    m_listener = new ScreeningServer(m_deadlines, connectionLimit(), m_admitsBody);
+    m_listener->setParent(this);
+    if (!m_listener->listenOnLoopback(port))
+        return std::unexpected(m_listener->errorString());
+    bind(m_listener);
+    return m_listener->serverPort();
 }
 
 bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -106,8 +114,12 @@ void WebServer::acceptWebSockets()
         QWebSocket* socket = nextPendingWebSocketConnection().release();
         socket->setParent(this);
         socket->setMaxAllowedIncomingMessageSize(largestWebSocketMessage);
+        // The message's bound alone is checked only once a frame has been gathered whole, however large its head said
+        // it was; the frame's is checked at its head.
+        socket->setMaxAllowedIncomingFrameSize(largestWebSocketMessage);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         closeWhenIdle(*socket, m_deadlines.stream);
+        m_listener->opened(*socket);
 
         Request request{.method = "GET", .path = socket->requestUrl().path()};
         for (const QByteArray& name : socket->request().rawHeaderList())

@@ -32,6 +32,7 @@ private:
 
     Deadlines m_deadlines;
     HeadCheck m_admitsBody;
+    ScreeningServer* m_listener = nullptr;
 };
 
 } // namespace tavelin::server

@@ -11,6 +11,15 @@ const QByteArray unfinishedHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-
 
 } // namespace
 
+const QByteArray pingFrame("\x89\x80\0\0\0\0", 6);
+
+QByteArray streamOpening(const QString& publishableKey)
+{
+    return "GET /functions/v1/realtime-asr HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\napikey: "
+        + publishableKey.toUtf8() + "\r\n\r\n";
+}
+
 void openAsManyFilesAsAllowed()
 {
     rlimit files{};
@@ -19,9 +28,11 @@ void openAsManyFilesAsAllowed()
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
 }
 
-TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening)
+TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening,
+                               QByteArray eachBeat)
     : m_port(port)
     , m_opening(std::move(opening))
+    , m_eachBeat(std::move(eachBeat))
     , m_heads(static_cast<std::size_t>(count))
 {
     for (Head& head : m_heads) {
@@ -69,7 +80,11 @@ void TricklingHeads::connect(Head& head)
 void TricklingHeads::beat()
 {
     for (Head& head : m_heads) {
-        if (head.socket->state() == QAbstractSocket::ConnectedState && head.sent < unfinishedHead.size())
+        if (head.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        if (!m_eachBeat.isEmpty())
+            head.socket->write(m_eachBeat);
+        else if (head.sent < unfinishedHead.size())
             head.sent += head.socket->write(unfinishedHead.sliced(head.sent, 1));
     }
 }

@@ -1,5 +1,5 @@
 // Clients that hold a server's connections as a program that means to hold it down would: each sends the head of its
-// request a byte at a time, and connects again whenever it is cut off.
+// request a byte at a time, or a little at a time after a whole head, and connects again whenever it is cut off.
 #pragma once
 
 #include <QTcpSocket>
@@ -14,11 +14,18 @@ namespace tavelin::test {
 /// Lets this process hold thousands of connections.
 void openAsManyFilesAsAllowed();
 
+/// The whole head of a request to open the backend's realtime stream, with the key that lets it in.
+QByteArray streamOpening(const QString& publishableKey);
+/// A client's ping, which the server answers with a pong: all that passes on a stream that is only held.
+extern const QByteArray pingFrame;
+
 class TricklingHeads {
 public:
     /// Each connection to the loopback port gains a byte at every beat, for as long as this lives. It sends `opening`
-    /// whole as soon as it connects, before the rest: a head that is refused at once holds a connection too.
-    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening = {});
+    /// whole as soon as it connects, before the rest: a head that is refused at once holds a connection too. With
+    /// `eachBeat`, a connection sends that at every beat in place of the next byte of an unfinished head.
+    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening = {},
+                   QByteArray eachBeat = {});
     TricklingHeads(const TricklingHeads&) = delete;
     TricklingHeads& operator=(const TricklingHeads&) = delete;
     ~TricklingHeads();
@@ -40,6 +47,7 @@ private:
 
     quint16 m_port;
     QByteArray m_opening;
+    QByteArray m_eachBeat;
     std::vector<Head> m_heads;
     QTimer m_beat;
     int m_reconnections = 0;

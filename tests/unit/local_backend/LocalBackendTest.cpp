@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
@@ -715,6 +716,10 @@ TEST(LocalBackend, ClosesAStreamOnlyOnceNothingPassesOnIt)
     }
     EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(answers, 6);
+    // Pings, and the pongs that answer them, pass nothing: a client could hold the stream with them alone.
+    QTimer pinging;
+    QObject::connect(&pinging, &QTimer::timeout, [&] { socket.ping(); });
+    pinging.start(400ms);
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 8s));
 }
 
@@ -1194,6 +1199,170 @@ TEST_F(SignIns, PastTheirBoundAreAskedToComeAgainAndARefreshWaitsForOneAtTheMost
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }));
     expectRefreshedPromptly();
     expectSignedInPromptly();
+}
+
+/// A raw connection to the backend's realtime stream, opened: what follows are the client's frames.
+std::unique_ptr<QTcpSocket> openedStream(const LocalBackend& backend)
+{
+    auto stream = silentClients(backend, 1, streamOpening(backend.publishableKey())).front().release();
+    EXPECT_TRUE(waitUntil([&] { return stream->canReadLine(); }));
+    EXPECT_THAT(stream->readLine().toStdString(), HasSubstr(" 101 "));
+    return std::unique_ptr<QTcpSocket>(stream);
+}
+
+/// A stream as the program holds one, sending ten times a second, on a thread of its own: clients that hold places
+/// from this process would otherwise keep it from sending for seconds at a time.
+class SpeakingStream {
+public:
+    explicit SpeakingStream(const QNetworkRequest& request)
+    {
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, request] {
+                auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, m_context);
+                auto* speaking = new QTimer(socket);
+                QObject::connect(socket, &QWebSocket::textMessageReceived, [this] { ++m_answers; });
+                QObject::connect(socket, &QWebSocket::connected, [this, speaking] {
+                    m_isOpen = true;
+                    speaking->start(100ms);
+                });
+                QObject::connect(socket, &QWebSocket::disconnected, [this] { m_isOpen = false; });
+                QObject::connect(speaking, &QTimer::timeout,
+                                 [socket] { socket->sendTextMessage(R"({"type":"session.update"})"); });
+                socket->open(request);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    SpeakingStream(const SpeakingStream&) = delete;
+    SpeakingStream& operator=(const SpeakingStream&) = delete;
+
+    ~SpeakingStream()
+    {
+        QMetaObject::invokeMethod(
+            m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool isOpen() const { return m_isOpen; }
+    int answers() const { return m_answers; }
+
+private:
+    QThread m_thread;
+    QObject* m_context = new QObject;
+    std::atomic<bool> m_isOpen = false;
+    std::atomic<int> m_answers = 0;
+};
+
+TEST(LocalBackendBounds, ServesItsClientsWhileStreamsOrBodiesTakeEveryPlaceAndComeAgainWhenCutOff)
+{
+    openAsManyFilesAsAllowed();
+    // More than the backend lets in at once, and each holds its place for as long as the backend lets it.
+    constexpr int holders = 4100;
+    const auto bodyHead = [](const LocalBackend& backend) {
+        return "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+            + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(32 << 20) + "\r\n\r\n";
+    };
+    const std::tuple<const char*, std::function<QByteArray(const LocalBackend&)>, std::chrono::milliseconds, QByteArray>
+        cases[] = {
+            {"streams that ping", [](const LocalBackend& backend) { return streamOpening(backend.publishableKey()); },
+             20s, pingFrame},
+            {"bodies that trickle", bodyHead, 1s, "x"},
+        };
+    for (const auto& [name, opening, beat, eachBeat] : cases) {
+        SCOPED_TRACE(name);
+        LocalBackend backend;
+        Client client(backend);
+        const json::Value signedUp = client.signUp("ann@example.com");
+        // A stream of the program's, which sends many times as often as those that hold places, keeps its own.
+        const SpeakingStream stream(client.streamRequest());
+        ASSERT_TRUE(waitUntil([&] { return stream.answers() > 0; }));
+        const TricklingHeads held(static_cast<quint16>(QUrl(backend.address()).port()), holders, beat, opening(backend),
+                                  eachBeat);
+        ASSERT_TRUE(waitUntil([&] { return held.reconnections() > holders; }, 60s));
+        const int answersBefore = stream.answers();
+
+        QElapsedTimer calling;
+        calling.start();
+        while (calling.elapsed() < 3000)
+            ASSERT_EQ(client.call("GET", "/health").status, 200);
+        EXPECT_TRUE(stream.isOpen());
+        EXPECT_GT(stream.answers(), answersBefore + 10);
+        const Client::Answer signedIn = client.call("POST", "/auth/v1/token?grant_type=password",
+                                                    R"({"email":"ann@example.com","password":"hunter22"})");
+        EXPECT_EQ(signedIn.status, 200) << signedIn.text.toStdString();
+        const Client::Answer refreshed = client.refresh(signedIn.body);
+        EXPECT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+        EXPECT_TRUE(signedUp.contains("access_token"));
+    }
+}
+
+TEST(LocalBackendBounds, RefusesAFrameLargerThanTheLargestMessageAtItsHead)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    const std::unique_ptr<QTcpSocket> stream = openedStream(backend);
+    // A binary frame of 1.9 GB, masked as a client's must be, whose payload streams on for as long as it is taken.
+    QByteArray head("\x82\xFF", 2);
+    head.resize(10);
+    qToBigEndian<quint64>(1'900'000'000, head.data() + 2);
+    stream->write(head + QByteArray(4, '\0'));
+    const QByteArray chunk(1 << 20, '\0');
+    qint64 sent = 0;
+    qint64 mostResident = 0;
+    constexpr qint64 largestMessageMiB = 1;
+    constexpr qint64 mostGrowth = largestMessageMiB + 8;
+    std::ignore = waitUntil(
+        [&] {
+            if (stream->state() == QTcpSocket::ConnectedState && stream->bytesToWrite() < chunk.size())
+                sent += stream->write(chunk);
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            return stream->state() == QTcpSocket::UnconnectedState || mostResident - atStart >= mostGrowth;
+        },
+        30s);
+    EXPECT_EQ(stream->state(), QTcpSocket::UnconnectedState) << sent << " bytes sent";
+    EXPECT_LT(mostResident - atStart, mostGrowth);
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+TEST(LocalBackendBounds, KeepsAnAdmittedUploadsPlaceWhileFillersTakeTheRestOfTheRoom)
+{
+    // Longer than the fillers take to send their bodies, during which the upload waits.
+    LocalBackend backend({"--body-deadline", "10"});
+    const QByteArray keyed = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: ";
+    // About as large as the nine minutes of WAV that the program sends at the most, but not a recording: it is
+    // refused once it has arrived, rather than recognised for minutes.
+    const QByteArray form = "--B\r\nContent-Disposition: form-data; name=\"audio\"\r\nContent-Type: audio/wav\r\n\r\n"
+        + QByteArray(17'300'000, 'x') + "\r\n--B--\r\n";
+    const auto upload =
+        silentClients(backend, 1, keyed + QByteArray::number(form.size()) + "\r\n\r\n" + form.first(1 << 20));
+    pause(300ms);
+
+    // Two of the largest bodies, admitted after it, fill the rest of the room and hold it.
+    constexpr qint64 largest = 32 << 20;
+    const auto fillers = silentClients(
+        backend, 2, keyed + QByteArray::number(largest) + "\r\n\r\n" + QByteArray(largest - (1 << 20), 'x'));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::all_of(fillers, [](const auto& filler) { return filler->bytesToWrite() == 0; }); }));
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (const auto& filler : fillers) {
+            if (filler->state() == QTcpSocket::ConnectedState)
+                filler->write("x");
+        }
+    });
+    trickle.start(500ms);
+    pause(1000ms);
+
+    upload[0]->write(form.sliced(1 << 20));
+    ASSERT_TRUE(waitUntil([&] { return upload[0]->canReadLine(); }, 2min));
+    EXPECT_THAT(upload[0]->readLine().toStdString(), AllOf(testing::Not(HasSubstr(" 503 ")), HasSubstr(" 4")));
+    EXPECT_TRUE(std::ranges::any_of(fillers, [](const auto& filler) { return filler->readAll().contains(" 503 "); }));
+    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
 }
 
 } // namespace
