@@ -115,9 +115,10 @@ std::optional<QString> OnboardingViewModel::missingPermissionHint() const
                        "each item."),
             stillNeeded);
     return format(
-        L10n::text("还差 {}。接上麦克风后，这里会自动更新；{}点「授权」没反应？用其下方的「在系统设置里手动打开」。",
-                   "Still need: {}. Once a microphone is connected, this page notices by itself. Tapped Allow "
-                   "with no response? Use “Open it in System Settings” under {}."),
+        L10n::text(
+            "还差 {}。接上麦克风后，这里会自动更新；{}若点「授权」没反应，请用其下方的「在系统设置里手动打开」。",
+            "Still need: {}. Once a microphone is connected, this page notices by itself. Tapped Allow "
+            "with no response? Use “Open it in System Settings” under {}."),
         stillNeeded, titles(others));
 }
 

@@ -157,9 +157,8 @@ TEST_F(OnboardingTest, TheFooterSpeaksOnlyOfTheButtonsAndLinksThatTheRowsShow)
         {L10n::AppLocale::zhHans,
          {microphone, accessibility, inputMonitoring},
          "还差 "
-         "麦克风、辅助功能、输入监控。接上麦克风后，这里会自动更新；辅助功能、输入监控点「授权」没反应？用其下方的「在"
-         "系"
-         "统设置里手动打开」。"},
+         "麦克风、辅助功能、输入监控。接上麦克风后，这里会自动更新；辅助功能、输入监控若点「授权」没反应，请用其下方"
+         "的「在系统设置里手动打开」。"},
         {L10n::AppLocale::enUS,
          {inputMonitoring},
          "Still need: Input Monitoring. Tapped Allow with no response? Use “Open it in System Settings” under each "
