@@ -129,7 +129,7 @@ qsizetype X11Connection::propertySize(X11ID window, X11ID name) const
 
 std::vector<X11ID> X11Connection::identifiers(X11ID window, const QByteArray& propertyName, std::size_t most)
 {
-    const auto largest = static_cast<qsizetype>(most * sizeof(X11ID));
+    const qsizetype largest = static_cast<qsizetype>(most) * qsizetype{sizeof(X11ID)};
     return propertyStart(window, atom(propertyName), largest).value_or(X11Property{}).identifiers();
 }
 
