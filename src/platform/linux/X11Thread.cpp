@@ -49,7 +49,7 @@ bool X11Thread::waitFor(Seconds limit, const std::function<bool()>& condition)
         if (deadline.hasExpired())
             return false;
         pollfd server{XConnectionNumber(m_connection.display()), POLLIN, 0};
-        poll(&server, 1, static_cast<int>(deadline.remainingTime()));
+        poll(&server, 1, hasQueuedEvents() ? 0 : static_cast<int>(deadline.remainingTime()));
     }
     return true;
 }
@@ -63,24 +63,32 @@ void X11Thread::run()
             continue;
         }
         std::array sources{pollfd{XConnectionNumber(m_connection.display()), POLLIN, 0}, pollfd{m_wakeUp, POLLIN, 0}};
-        poll(sources.data(), sources.size(), -1);
+        poll(sources.data(), sources.size(), hasQueuedEvents() ? 0 : -1);
         eventfd_t count = 0;
         eventfd_read(m_wakeUp, &count);
     }
 }
 
+// Only those that have come by now: another program that keeps asking, as fast as they are answered, would otherwise
+// keep every task waiting for as long as it went on.
 void X11Thread::handlePendingEvents()
 {
     Display* display = m_connection.display();
-    // Flushing may read events into the queue, where `poll` would not see them: it has to come before the count.
-    for (XFlush(display); XPending(display) > 0; XFlush(display)) {
+    for (int count = XPending(display); count > 0; --count) {
         XEvent event;
         XNextEvent(display, &event);
         const bool hasData = XGetEventData(display, &event.xcookie);
         m_handler(event);
         if (hasData)
             XFreeEventData(display, &event.xcookie);
+        XFlush(display);
     }
+}
+
+// Flushing, and the round trips of a handler, may read events into the queue, where `poll` would not see them.
+bool X11Thread::hasQueuedEvents() const
+{
+    return XEventsQueued(m_connection.display(), QueuedAlready) > 0;
 }
 
 Task X11Thread::nextTask()

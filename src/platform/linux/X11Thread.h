@@ -34,6 +34,7 @@ public:
 private:
     void run();
     void handlePendingEvents();
+    bool hasQueuedEvents() const;
     Task nextTask();
 
     X11Connection& m_connection;

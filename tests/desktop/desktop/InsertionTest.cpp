@@ -4,6 +4,7 @@
 #include "support/desktop/RealDesktop.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -13,7 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <poll.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -448,6 +453,52 @@ TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text.value), static_cast<int>(text.nitems)), "ours");
     XFree(text.value);
     XCloseDisplay(display);
+}
+
+TEST_F(Insertion, AProgramThatKeepsAskingForTheClipboardHoldsNoPaste)
+{
+    TargetProgram target(Kind::qtField);
+    copyFromOutside("mine");
+
+    // It keeps two hundred requests unanswered at all times, whoever holds the clipboard, until it is told to stop.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom text = XInternAtom(display, "UTF8_STRING", False);
+    const Atom answer = XInternAtom(display, "_ANSWER", False);
+    std::atomic<bool> flooding = true;
+    std::thread asker([&] {
+        qint64 unanswered = 0;
+        for (const QDeadlineTimer deadline(20s); flooding && !deadline.hasExpired();) {
+            for (; unanswered < 200; ++unanswered)
+                XConvertSelection(display, clipboard, text, answer, requestor, CurrentTime);
+            XFlush(display);
+            pollfd server{ConnectionNumber(display), POLLIN, 0};
+            poll(&server, 1, 10);
+            for (XEvent event; XPending(display) > 0;) {
+                XNextEvent(display, &event);
+                unanswered -= event.type == SelectionNotify ? 1 : 0;
+            }
+        }
+        flooding = false;
+    });
+    QTest::qWait(300);
+
+    std::optional<bool> inserted;
+    bool whileAsked = false;
+    services.inserter.pasteText(mixedText, [&](bool result) {
+        inserted = result;
+        whileAsked = flooding;
+    });
+    EXPECT_TRUE(waitUntil([&] { return inserted.has_value(); }));
+    flooding = false;
+    asker.join();
+    XCloseDisplay(display);
+    EXPECT_TRUE(whileAsked);
+    EXPECT_EQ(inserted, true);
+    target.expectContents(mixedText);
+    expectClipboard("mine");
 }
 
 TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
