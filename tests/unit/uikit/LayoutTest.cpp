@@ -178,7 +178,7 @@ TEST(TextBlock, BalancesTheLinesOfAShortMessageAndKeepsItsWordsWhole)
             for (const QString& word : words)
                 EXPECT_EQ(lines.filter(word).size(), 1) << qPrintable(lines.join(u'|'));
             if (lines.size() == 2) {
-                const auto [shorter, longer] = std::minmax(text::length(lines[0]), text::length(lines[1]));
+                const auto [shorter, longer] = std::minmax({text::length(lines[0]), text::length(lines[1])});
                 EXPECT_GE(shorter * 3, longer * 2) << qPrintable(lines.join(u'|'));
             }
         }
