@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace tavelin {
@@ -29,6 +31,25 @@ constexpr int nobodyToHandOverTo = 75;
 struct SystemClock final : Clock {
     Date now() const override { return Date::fromDateTime(QDateTime::currentDateTimeUtc()); }
 };
+
+/// Qt ends the process with `exit` from inside the event loop when the display goes away, as at a logout. Everything
+/// that the loop serves is still alive then, and the static destructors of Qt's network module crashed on it: such an
+/// exit ends the process at once instead, once what was logged is out.
+int runEventLoop()
+{
+    static std::atomic<bool> looping = false;
+    static const bool registered = std::atexit([] {
+                                       if (looping) {
+                                           std::fflush(nullptr);
+                                           std::_Exit(EXIT_FAILURE);
+                                       }
+                                   })
+        == 0;
+    looping = registered;
+    const int status = QApplication::exec();
+    looping = false;
+    return status;
+}
 
 int fail(const QString& reason, int status = EXIT_FAILURE)
 {
@@ -81,7 +102,7 @@ int launch(const BuildValues& build, const Folders& folders, CrashReporter* cras
             delegate.handleLaterLaunch(*laterRequest);
     };
     delegate.applicationDidFinishLaunching(*request);
-    return QApplication::exec();
+    return runEventLoop();
 }
 
 } // namespace

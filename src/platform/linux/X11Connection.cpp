@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -30,6 +32,13 @@ std::unique_ptr<X11Connection> X11Connection::open()
 {
     // Xlib's own handler would end the process.
     [[maybe_unused]] static const XErrorHandler replaced = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // Once the display is gone, as at a logout, so is the session. Xlib's own handler calls `exit` from the thread of
+    // whichever connection found it out, while the main thread goes on or exits too, and the two crash on each other:
+    // end at once instead, once what was logged is out.
+    [[maybe_unused]] static const XIOErrorHandler ended = XSetIOErrorHandler([](Display*) -> int {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    });
     Display* display = XOpenDisplay(nullptr);
     return display ? std::make_unique<X11Connection>(display) : nullptr;
 }

@@ -96,6 +96,23 @@ TEST_F(Launching, ItStartsAgainAfterAKill)
     launch();
 }
 
+// As at a logout, while the program runs. Xlib's way out, from the thread of whichever connection found it out,
+// crashed beside the main thread's own.
+TEST_F(Launching, EndsWithoutACrashWhenTheDisplayGoesAway)
+{
+    for (int round = 0; round < 3; ++round) {
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24"});
+        ASSERT_TRUE(server.waitForReadyRead(10'000));
+        QProcessEnvironment ownDisplay = environment;
+        ownDisplay.insert("DISPLAY", ':' + QString::fromLatin1(server.readAllStandardOutput().trimmed()));
+        AppProcess program(ownDisplay);
+        ASSERT_TRUE(program.prints("全局快捷键已启用"));
+        server.kill();
+        EXPECT_EQ(program.exitCode(), EXIT_FAILURE);
+    }
+}
+
 TEST_F(Launching, ACallbackThatNobodyAskedForSignsNoOneIn)
 {
     launch();
