@@ -11,7 +11,7 @@
 namespace tavelin::server {
 namespace {
 
-constexpr quint64 largestWebSocketMessage = quint64{1} << 20;
+constexpr auto largestWebSocketMessage = static_cast<quint64>(ScreeningServer::largestMessage);
 /// Room for the database, the engines' connections and whatever the libraries open.
 constexpr rlim_t filesKeptFree = 64;
 
