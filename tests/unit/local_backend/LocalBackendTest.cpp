@@ -632,12 +632,14 @@ TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
     ASSERT_EQ(client.call("POST", "/functions/v1/recognize-speech", form).status, 200);
     const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
 
-    // Also when the second arrives together with the first.
-    {
+    // Also when the second arrives together with the first, and when the first names a stream's protocol without
+    // asking for the connection to be upgraded to it.
+    for (const QByteArray naming : {"", "Upgrade: websocket\r\n"}) {
+        SCOPED_TRACE(naming.toStdString());
         QTcpSocket both;
         both.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
-        both.write(
-            "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /account HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n");
+        both.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n" + naming
+                   + "\r\nGET /account HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n");
         ASSERT_TRUE(waitUntil([&] { return both.state() == QTcpSocket::UnconnectedState; }));
         const QByteArray answer = both.readAll();
         EXPECT_EQ(answer.count("HTTP/1.1"), 1);
