@@ -49,7 +49,7 @@ public:
     /// What a stream's client may leave unread of what was sent to it, past what the system holds; past it, the
     /// stream is cut off. A stream's answers are short events, which its client reads as they come, and each of them
     /// waiting here takes many times its length.
-    static constexpr qint64 mostUnreadOfAStream = qint64{64} << 10;
+    static constexpr qint64 mostUnreadOfAStream = qint64{16} << 10;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
     /// one that has waited longest on its head, else the stream or body in progress that has passed nothing for
