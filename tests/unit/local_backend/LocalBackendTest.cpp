@@ -1316,13 +1316,17 @@ TEST(LocalBackendBounds, HoldsLittleWhetherAStreamSendsAFrameOfGigabytesOrLeaves
     QByteArray hugeFrame("\x82\xFF", 2);
     hugeFrame.resize(10);
     qToBigEndian<quint64>(1'900'000'000, hugeFrame.data() + 2);
-    const std::tuple<const char*, QByteArray, QByteArray> cases[] = {
-        {"a frame larger than the largest message", hugeFrame + QByteArray(4, '\0'), QByteArray(1 << 20, '\0')},
+    constexpr qint64 largestMessageMiB = 1;
+    const std::tuple<const char*, QByteArray, QByteArray, qint64> cases[] = {
+        {"a frame larger than the largest message", hugeFrame + QByteArray(4, '\0'), QByteArray(1 << 20, '\0'),
+         largestMessageMiB + 8},
         // Each is answered, and the client reads none of the answers.
-        {"pings", {}, clientFrame(0x9, QByteArray(125, 'p')).repeated(8000)},
-        {"events", {}, clientFrame(0x1, R"({"type":"session.update"})").repeated(32'000)},
+        {"pings", {}, clientFrame(0x9, QByteArray(125, 'p')).repeated(8000), largestMessageMiB + 8},
+        // Each is read and answered while the system takes in the answers for the client: a few MiB at most, though
+        // under a sanitizer, which is slow to reuse what was freed, some tens.
+        {"events", {}, clientFrame(0x1, R"({"type":"session.update"})").repeated(32'000), 64},
     };
-    for (const auto& [name, head, chunk] : cases) {
+    for (const auto& [name, head, chunk, mostGrowth] : cases) {
         SCOPED_TRACE(name);
         const auto measured = backendWhoseMemoryIsMeasured({});
         LocalBackend& backend = *measured;
@@ -1332,8 +1336,6 @@ TEST(LocalBackendBounds, HoldsLittleWhetherAStreamSendsAFrameOfGigabytesOrLeaves
         stream->write(head);
         qint64 sent = 0;
         qint64 mostResident = 0;
-        constexpr qint64 largestMessageMiB = 1;
-        constexpr qint64 mostGrowth = largestMessageMiB + 8;
         std::ignore = waitUntil(
             [&] {
                 if (stream->state() == QTcpSocket::ConnectedState && stream->bytesToWrite() < chunk.size())
