@@ -171,8 +171,12 @@ public:
     /// The stream that has been opened on this connection, whose frames of data keep its place.
     void opened(QWebSocket& stream)
     {
-        connect(&stream, &QWebSocket::textFrameReceived, this, &Ticket::passed);
-        connect(&stream, &QWebSocket::binaryFrameReceived, this, &Ticket::passed);
+        // Each frame that arrives may be answered, a ping by the stream itself, and what the client leaves unread
+        // would otherwise be held for as long as it goes on sending: checked as each frame of data arrives, and once
+        // the stream has read what arrived.
+        connect(&stream, &QWebSocket::textFrameReceived, this, [this] { passedOnStream(); });
+        connect(&stream, &QWebSocket::binaryFrameReceived, this, [this] { passedOnStream(); });
+        connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::cutOffWhenUnread);
     }
 
     /// Something has arrived: the stream or body in progress goes to the end of those that may make room.
@@ -210,6 +214,18 @@ public:
     }
 
 private:
+    void passedOnStream()
+    {
+        passed();
+        cutOffWhenUnread();
+    }
+
+    void cutOffWhenUnread()
+    {
+        if (m_socket.bytesToWrite() > ScreeningServer::mostUnreadOfAStream)
+            makeRoom();
+    }
+
     /// Takes the last place among these, and leaves any other.
     void wait(std::list<Ticket*>& queue)
     {
@@ -335,7 +351,9 @@ void ScreeningServer::upgraded(QTcpSocket& socket)
     disarm(socket);
     if (Ticket* ticket = Ticket::of(socket))
         ticket->streamBegins();
-    socket.setReadBufferSize(0);
+    // Room for the largest frame and the head before it, and no more: a client that sends faster than its frames are
+    // read and answered is held back by the system, rather than have all it sends held here.
+    socket.setReadBufferSize(largestMessage + largestHead);
 }
 
 void ScreeningServer::opened(QWebSocket& stream)

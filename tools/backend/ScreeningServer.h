@@ -44,6 +44,12 @@ public:
     /// takes a fraction of a second. A client that sends most of the largest body at once and trickles the rest keeps
     /// its room for 21 s at the most.
     static constexpr qint64 slowestBodyRate = qint64{2} << 20;
+    /// The largest message of a stream, and so its largest frame.
+    static constexpr qint64 largestMessage = qint64{1} << 20;
+    /// What a stream's client may leave unread of what was sent to it, past what the system holds; past it, the
+    /// stream is cut off. A stream's answers are short events, which its client reads as they come, and each of them
+    /// waiting here takes many times its length.
+    static constexpr qint64 mostUnreadOfAStream = qint64{16} << 10;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
     /// one that has waited longest on its head, else the stream or body in progress that has passed nothing for
@@ -66,7 +72,7 @@ public:
     /// Stops the deadline once the request to open a stream has been taken in; the stream reads from then on.
     static void upgraded(QTcpSocket& socket);
     /// The stream opened on a connection that was upgraded keeps its place among the streams and bodies in progress
-    /// by the frames of data that its client sends.
+    /// by the frames of data that its client sends, and is cut off once its client leaves too much of it unread.
     void opened(QWebSocket& stream);
     /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
     /// the body's deadline is cut off.

@@ -11,7 +11,7 @@
 namespace tavelin::server {
 namespace {
 
-constexpr quint64 largestWebSocketMessage = quint64{1} << 20;
+constexpr auto largestWebSocketMessage = static_cast<quint64>(ScreeningServer::largestMessage);
 /// Room for the database, the engines' connections and whatever the libraries open.
 constexpr rlim_t filesKeptFree = 64;
 
@@ -68,6 +68,17 @@ bool hasLeft(const QPointer<QTcpSocket>& socket)
     return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+/// As the server's parser takes it: a request that names the protocol but does not ask for the connection to be
+/// upgraded is answered as any other, and what follows it on the connection is another request.
+bool isUpgrade(const QHttpServerRequest& request)
+{
+    const auto asksToUpgrade = [](const QByteArray& option) {
+        return option.trimmed().compare("upgrade", Qt::CaseInsensitive) == 0;
+    };
+    return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0
+        && std::ranges::any_of(request.value("connection").split(','), asksToUpgrade);
+}
+
 } // namespace
 
 WebServer::WebServer(Deadlines deadlines, HeadCheck admitsBody)
@@ -89,7 +100,7 @@ std::expected<quint16, QString> WebServer::start(quint16 port)
 
 bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+    if (isUpgrade(request)) {
         ScreeningServer::upgraded(*socket);
         return true;
     }

@@ -632,12 +632,14 @@ TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
     ASSERT_EQ(client.call("POST", "/functions/v1/recognize-speech", form).status, 200);
     const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
 
-    // Also when the second arrives together with the first.
-    {
+    // Also when the second arrives together with the first, and when the first names a stream's protocol without
+    // asking for the connection to be upgraded to it.
+    for (const QByteArray naming : {"", "Upgrade: websocket\r\n"}) {
+        SCOPED_TRACE(naming.toStdString());
         QTcpSocket both;
         both.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(QUrl(backend.address()).port()));
-        both.write(
-            "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /account HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n");
+        both.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n" + naming
+                   + "\r\nGET /account HTTP/1.1\r\nHost: elsewhere.example\r\n\r\n");
         ASSERT_TRUE(waitUntil([&] { return both.state() == QTcpSocket::UnconnectedState; }));
         const QByteArray answer = both.readAll();
         EXPECT_EQ(answer.count("HTTP/1.1"), 1);
@@ -1299,33 +1301,53 @@ TEST(LocalBackendBounds, ServesItsClientsWhileStreamsOrBodiesTakeEveryPlaceAndCo
     }
 }
 
-TEST(LocalBackendBounds, RefusesAFrameLargerThanTheLargestMessageAtItsHead)
+/// A frame from the client, masked as a client's must be, with a mask that leaves the payload as it is.
+QByteArray clientFrame(quint8 opcode, const QByteArray& payload)
 {
-    const auto measured = backendWhoseMemoryIsMeasured({});
-    LocalBackend& backend = *measured;
-    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
-    const std::unique_ptr<QTcpSocket> stream = openedStream(backend);
-    // A binary frame of 1.9 GB, masked as a client's must be, whose payload streams on for as long as it is taken.
-    QByteArray head("\x82\xFF", 2);
-    head.resize(10);
-    qToBigEndian<quint64>(1'900'000'000, head.data() + 2);
-    stream->write(head + QByteArray(4, '\0'));
-    const QByteArray chunk(1 << 20, '\0');
-    qint64 sent = 0;
-    qint64 mostResident = 0;
+    QByteArray frame(2, '\0');
+    frame[0] = static_cast<char>(0x80 | opcode);
+    frame[1] = static_cast<char>(0x80 | payload.size());
+    return frame + QByteArray(4, '\0') + payload;
+}
+
+TEST(LocalBackendBounds, HoldsLittleWhetherAStreamSendsAFrameOfGigabytesOrLeavesWhatItIsSentUnread)
+{
+    // A binary frame of 1.9 GB, whose payload streams on for as long as it is taken.
+    QByteArray hugeFrame("\x82\xFF", 2);
+    hugeFrame.resize(10);
+    qToBigEndian<quint64>(1'900'000'000, hugeFrame.data() + 2);
     constexpr qint64 largestMessageMiB = 1;
-    constexpr qint64 mostGrowth = largestMessageMiB + 8;
-    std::ignore = waitUntil(
-        [&] {
-            if (stream->state() == QTcpSocket::ConnectedState && stream->bytesToWrite() < chunk.size())
-                sent += stream->write(chunk);
-            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
-            return stream->state() == QTcpSocket::UnconnectedState || mostResident - atStart >= mostGrowth;
-        },
-        30s);
-    EXPECT_EQ(stream->state(), QTcpSocket::UnconnectedState) << sent << " bytes sent";
-    EXPECT_LT(mostResident - atStart, mostGrowth);
-    EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+    const std::tuple<const char*, QByteArray, QByteArray, qint64> cases[] = {
+        {"a frame larger than the largest message", hugeFrame + QByteArray(4, '\0'), QByteArray(1 << 20, '\0'),
+         largestMessageMiB + 8},
+        // Each is answered, and the client reads none of the answers.
+        {"pings", {}, clientFrame(0x9, QByteArray(125, 'p')).repeated(8000), largestMessageMiB + 8},
+        // Each is read and answered while the system takes in the answers for the client: a few MiB at most, though
+        // under a sanitizer, which is slow to reuse what was freed, some tens.
+        {"events", {}, clientFrame(0x1, R"({"type":"session.update"})").repeated(32'000), 64},
+    };
+    for (const auto& [name, head, chunk, mostGrowth] : cases) {
+        SCOPED_TRACE(name);
+        const auto measured = backendWhoseMemoryIsMeasured({});
+        LocalBackend& backend = *measured;
+        const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+        const std::unique_ptr<QTcpSocket> stream = openedStream(backend);
+        stream->setReadBufferSize(1);
+        stream->write(head);
+        qint64 sent = 0;
+        qint64 mostResident = 0;
+        std::ignore = waitUntil(
+            [&] {
+                if (stream->state() == QTcpSocket::ConnectedState && stream->bytesToWrite() < chunk.size())
+                    sent += stream->write(chunk);
+                mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+                return stream->state() == QTcpSocket::UnconnectedState || mostResident - atStart >= mostGrowth;
+            },
+            30s);
+        EXPECT_EQ(stream->state(), QTcpSocket::UnconnectedState) << sent << " bytes sent";
+        EXPECT_LT(mostResident - atStart, mostGrowth);
+        EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+    }
 }
 
 TEST(LocalBackendBounds, KeepsAnAdmittedUploadsPlaceWhileFillersTakeTheRestOfTheRoom)
