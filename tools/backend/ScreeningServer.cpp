@@ -237,12 +237,17 @@ private:
         if (m_released)
             return;
         received(m_socket.bytesAvailable());
-        while (m_load->unfinishedFrameBytes > ScreeningServer::largestUnfinishedFramesInAll) {
+        // This one may be gone once it has made room.
+        const std::shared_ptr<ScreeningServer::Load> load = m_load;
+        while (load->unfinishedFrameBytes > ScreeningServer::largestUnfinishedFramesInAll) {
             const auto most =
-                std::ranges::max_element(m_load->streams, {}, [](const auto& stream) { return stream.second->body(); });
-            if (most == m_load->streams.end() || most->second->body() == 0)
+                std::ranges::max_element(load->streams, {}, [](const auto& stream) { return stream.second->body(); });
+            if (most == load->streams.end() || most->second->body() == 0)
                 break;
-            most->second->makeRoom();
+            Ticket* const giving = most->second;
+            giving->makeRoom();
+            if (giving == this)
+                break;
         }
     }
 
