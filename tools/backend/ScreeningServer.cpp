@@ -165,6 +165,9 @@ public:
     {
         m_client = clientOf(m_socket.peerAddress(), m_socket.peerPort());
         m_load->streams[*m_client] = this;
+        // From now on, what it holds is what has arrived of a frame that is not whole yet.
+        received(0);
+        m_held = &m_load->unfinishedFrameBytes;
         beginProgress();
     }
 
@@ -177,6 +180,8 @@ public:
         connect(&stream, &QWebSocket::textFrameReceived, this, [this] { passedOnStream(); });
         connect(&stream, &QWebSocket::binaryFrameReceived, this, [this] { passedOnStream(); });
         connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::cutOffWhenUnread);
+        // Connected after the stream's own reading, so that only what it has left of a frame not yet whole is counted.
+        connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::holdUnfinishedFrame);
     }
 
     /// Something has arrived: the stream or body in progress goes to the end of those that may make room.
@@ -188,10 +193,10 @@ public:
             wait(m_load->inProgress);
     }
 
-    /// What it has received of its body.
+    /// What it has received of its body, or, for a stream, of a frame that is not whole yet.
     qint64 body() const { return m_body; }
 
-    void received(qint64 body) { m_load->bodyBytes += body - std::exchange(m_body, body); }
+    void received(qint64 body) { *m_held += body - std::exchange(m_body, body); }
 
     void refuse(const Response& objection)
     {
@@ -224,6 +229,26 @@ private:
     {
         if (m_socket.bytesToWrite() > ScreeningServer::mostUnreadOfAStream)
             makeRoom();
+    }
+
+    /// Past the bound of them all, the stream that holds the most gives way: this one, perhaps.
+    void holdUnfinishedFrame()
+    {
+        if (m_released)
+            return;
+        received(m_socket.bytesAvailable());
+        // This one may be gone once it has made room.
+        const std::shared_ptr<ScreeningServer::Load> load = m_load;
+        while (load->unfinishedFrameBytes > ScreeningServer::largestUnfinishedFramesInAll) {
+            const auto most =
+                std::ranges::max_element(load->streams, {}, [](const auto& stream) { return stream.second->body(); });
+            if (most == load->streams.end() || most->second->body() == 0)
+                break;
+            Ticket* const giving = most->second;
+            giving->makeRoom();
+            if (giving == this)
+                break;
+        }
     }
 
     /// Takes the last place among these, and leaves any other.
@@ -281,6 +306,8 @@ private:
     std::list<Ticket*>::iterator m_place;
     std::optional<std::list<Ticket*>::iterator> m_bodyPlace;
     qint64 m_body = 0;
+    /// What the received bytes count towards.
+    qint64* m_held = &m_load->bodyBytes;
     /// A stream's client, while its place is kept.
     std::optional<quint64> m_client;
     bool m_released = false;

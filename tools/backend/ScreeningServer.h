@@ -50,6 +50,10 @@ public:
     /// stream is cut off. A stream's answers are short events, which its client reads as they come, and each of them
     /// waiting here takes many times its length.
     static constexpr qint64 mostUnreadOfAStream = qint64{16} << 10;
+    /// What the streams may hold in all of frames that they have not finished receiving, sixteen of the largest;
+    /// past it, the stream that holds the most is cut off. A stream of the program's sends short frames, each of which
+    /// is read as soon as it has arrived, and so holds a small part of this at the most and never the most of all.
+    static constexpr qint64 largestUnfinishedFramesInAll = 16 * largestMessage;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
     /// one that has waited longest on its head, else the stream or body in progress that has passed nothing for
@@ -84,6 +88,7 @@ private:
     struct Load {
         int connections = 0;
         qint64 bodyBytes = 0;
+        qint64 unfinishedFrameBytes = 0;
         /// The connections that were turned away, kept only so that their clients can read why, and those still
         /// sending their heads; in each, the one that has waited longest first. Then the streams and the bodies being
         /// received, the one that has passed nothing for longest first. None holds a request that arrived whole, and

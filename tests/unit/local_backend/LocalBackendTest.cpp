@@ -1350,6 +1350,53 @@ TEST(LocalBackendBounds, HoldsLittleWhetherAStreamSendsAFrameOfGigabytesOrLeaves
     }
 }
 
+TEST(LocalBackendBounds, HoldsLittleWhenManyStreamsEachSendMostOfTheLargestFrameAndStop)
+{
+    const auto measured = backendWhoseMemoryIsMeasured({});
+    LocalBackend& backend = *measured;
+    Client client(backend);
+    client.signUp("ann@example.com");
+    const SpeakingStream speaking(client.streamRequest());
+    ASSERT_TRUE(waitUntil([&] { return speaking.answers() > 0; }));
+
+    constexpr int streams = 300;
+    constexpr qint64 largestMessage = 1 << 20;
+    auto held = silentClients(backend, streams, streamOpening(backend.publishableKey()));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::all_of(held, [](const auto& one) { return one->canReadLine(); }); }, 30s));
+    // What the streams themselves take is not what is bounded here.
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+    // A binary frame of the largest message, of which all but its last 64 KiB is sent.
+    QByteArray frame("\x82\xFF", 2);
+    frame.resize(10);
+    qToBigEndian<quint64>(largestMessage, frame.data() + 2);
+    frame += QByteArray(4, '\0') + QByteArray(largestMessage - (64 << 10), 'x');
+    for (const auto& one : held) {
+        one->readAll();
+        one->write(frame);
+    }
+    qint64 mostResident = 0;
+    std::ignore = waitUntil(
+        [&] {
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            return std::ranges::all_of(held, [](const auto& one) {
+                return one->state() != QTcpSocket::ConnectedState || one->bytesToWrite() == 0;
+            });
+        },
+        30s);
+    const int answersBefore = speaking.answers();
+    pause(1000ms);
+    mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+
+    // What they may hold in all, and what the allocator keeps of the room given up by those that were cut off, which
+    // has been seen to reach twice as much again: without the bound, each would hold its frame, some hundreds of MiB.
+    constexpr qint64 unfinishedFramesInAllMiB = 16;
+    EXPECT_LT(mostResident - atStart, 4 * unfinishedFramesInAllMiB);
+    EXPECT_TRUE(speaking.isOpen());
+    EXPECT_GT(speaking.answers(), answersBefore + 5);
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+}
+
 TEST(LocalBackendBounds, KeepsAnAdmittedUploadsPlaceWhileFillersTakeTheRestOfTheRoom)
 {
     // Longer than the fillers take to send their bodies, during which the upload waits.
