@@ -29,6 +29,27 @@ namespace {
 
 const QString mixedText = "你好, world 🎉";
 
+/// Another program of the desktop, on a connection of its own, with a window that receives what it asks for.
+struct OtherClient {
+    OtherClient()
+        : display(XOpenDisplay(nullptr))
+        , requestor(display ? XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0) : None)
+    {
+    }
+    ~OtherClient()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
+
+    Display* const display;
+    const Window requestor;
+};
+
 class Insertion : public RealDesktop {
 protected:
     static void expectClipboard(const QByteArray& content, const QString& format = "UTF8_STRING",
@@ -410,14 +431,14 @@ TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
     expectClipboard("ours");
 
     // Another program asks for pairs of a format and the property that it is wanted in, all at once.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom pairs = XInternAtom(display, "_PAIRS", False);
-    const Atom answer = XInternAtom(display, "_ANSWER", False);
+    const OtherClient other;
+    ASSERT_NE(other.display, nullptr);
+    Display* const display = other.display;
+    const Window requestor = other.requestor;
+    const Atom pairs = other.atom("_PAIRS");
+    const Atom answer = other.atom("_ANSWER");
     const auto askForSeveral = [&](int millions, int count) {
-        const std::vector<long> pair{static_cast<long>(XInternAtom(display, "UTF8_STRING", False)),
-                                     static_cast<long>(answer)};
+        const std::vector<long> pair{static_cast<long>(other.atom("UTF8_STRING")), static_cast<long>(answer)};
         std::vector<long> piece;
         for (int index = 0; index < count; ++index)
             piece.insert(piece.end(), pair.begin(), pair.end());
@@ -425,8 +446,7 @@ TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
             XChangeProperty(display, requestor, pairs, XA_ATOM, 32, written == 0 ? PropModeReplace : PropModeAppend,
                             reinterpret_cast<const unsigned char*>(piece.data()), static_cast<int>(piece.size()));
         }
-        XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "MULTIPLE", False),
-                          pairs, requestor, CurrentTime);
+        XConvertSelection(display, other.atom("CLIPBOARD"), other.atom("MULTIPLE"), pairs, requestor, CurrentTime);
         XSync(display, False);
     };
     const auto answered = [&] {
@@ -452,7 +472,6 @@ TEST_F(Insertion, ARequestForMoreFormatsAtOnceThanAnyProgramAsksIsRefusedUnread)
     EXPECT_TRUE(XGetTextProperty(display, requestor, &text, answer));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(text.value), static_cast<int>(text.nitems)), "ours");
     XFree(text.value);
-    XCloseDisplay(display);
 }
 
 TEST_F(Insertion, AProgramThatKeepsAskingForTheClipboardHoldsNoPaste)
@@ -461,12 +480,13 @@ TEST_F(Insertion, AProgramThatKeepsAskingForTheClipboardHoldsNoPaste)
     copyFromOutside("mine");
 
     // It keeps two hundred requests unanswered at all times, whoever holds the clipboard, until it is told to stop.
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom text = XInternAtom(display, "UTF8_STRING", False);
-    const Atom answer = XInternAtom(display, "_ANSWER", False);
+    const OtherClient other;
+    ASSERT_NE(other.display, nullptr);
+    Display* const display = other.display;
+    const Window requestor = other.requestor;
+    const Atom clipboard = other.atom("CLIPBOARD");
+    const Atom text = other.atom("UTF8_STRING");
+    const Atom answer = other.atom("_ANSWER");
     std::atomic<bool> flooding = true;
     std::thread asker([&] {
         qint64 unanswered = 0;
@@ -494,7 +514,6 @@ TEST_F(Insertion, AProgramThatKeepsAskingForTheClipboardHoldsNoPaste)
     EXPECT_TRUE(waitUntil([&] { return inserted.has_value(); }));
     flooding = false;
     asker.join();
-    XCloseDisplay(display);
     EXPECT_TRUE(whileAsked);
     EXPECT_EQ(inserted, true);
     target.expectContents(mixedText);
