@@ -20,8 +20,7 @@ struct ControlPanel : WholeProgram {
     /// Closed by the window manager's own shortcut, and opened again by a further launch.
     void closeAndOpenAgain() const
     {
-        runTool("xdotool", {"key", "alt+F4"});
-        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+        ASSERT_NO_FATAL_FAILURE(closeFrontWindow());
         // Time for the closed window to give back what it can.
         QTest::qWait(500);
         launchAgain();

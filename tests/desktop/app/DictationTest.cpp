@@ -145,8 +145,7 @@ TEST_F(Dictating, WithNothingInFrontTheTextIsKeptAndNeverShownAsInserted)
         prefer([&](UserPreferences& stored) { stored.interfaceLanguage = language; });
         launch();
         // The control panel goes, and with it the last window that could take the text.
-        runTool("xdotool", {"key", "alt+F4"});
-        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+        ASSERT_NO_FATAL_FAILURE(closeFrontWindow());
 
         beginDictation();
         speakIntoMicrophone();
@@ -193,8 +192,7 @@ struct DictatingWithoutTheLanguageModel : Dictating {
 TEST_F(DictatingWithoutTheLanguageModel, ARefusedPasteStillLeadsToTheRetry)
 {
     launch();
-    runTool("xdotool", {"key", "alt+F4"});
-    ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+    ASSERT_NO_FATAL_FAILURE(closeFrontWindow());
 
     beginDictation();
     speakIntoMicrophone();

@@ -18,12 +18,6 @@ namespace {
 using testing::HasSubstr;
 
 struct Launching : WholeProgram {
-    void closeFrontWindow() const
-    {
-        runTool("xdotool", {"key", "alt+F4"});
-        ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
-    }
-
     /// As a browser does, once the program has claimed its addresses.
     static void openAddress(const QString& address)
     {

@@ -98,6 +98,12 @@ bool WholeProgram::volumeBecomes(const QByteArray& percentage)
     return waitUntil([&] { return runTool("pactl", {"get-sink-volume", "speakers"}).contains(' ' + percentage); });
 }
 
+void WholeProgram::closeFrontWindow() const
+{
+    runTool("xdotool", {"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isInFront(); }));
+}
+
 bool WholeProgram::isInFront() const
 {
     return runTool("xdotool", {"getactivewindow", "getwindowpid"}).trimmed().toLongLong() == app.value().id();

@@ -38,6 +38,8 @@ protected:
     /// A further launch, which must hand over and exit.
     void launchAgain(const QStringList& arguments = {}) const;
     void quit();
+    /// By the window manager's own shortcut; returns once the program's window is no longer active.
+    void closeFrontWindow() const;
 
     // Dictating
     /// Both tap Right Ctrl, and wait for the microphone to open or close.
