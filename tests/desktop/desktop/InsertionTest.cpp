@@ -318,6 +318,29 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     expectClipboard("between");
 }
 
+TEST_F(Insertion, FreshLongNamesOfFormatsAreNotKeptAfterThePaste)
+{
+    // As the program has it.
+    returnLargeBlocksAtOnce();
+    TargetProgram target(Kind::qtField);
+    const auto pasteBesideAFreshOwner = [&] {
+        // Five hundred formats more, each named with 60,000 bytes that no owner before it used.
+        const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "plain"}}, "--long-names=500");
+        EXPECT_TRUE(paste("word"));
+        EXPECT_EQ(readFromOutside(), "plain");
+        const QByteArray last = "application/x-long-" + QByteArray::number(owner.id()) + "-499";
+        EXPECT_EQ(readFromOutside(last + QByteArray(60'000 - last.size(), 'x')), "part");
+    };
+    // The first paste leaves the program holding what it gave back, 29 MiB of names alone, and serving it until the
+    // next copy; each later one takes the place of the one before.
+    pasteBesideAFreshOwner();
+    const double before = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+    for (int dictation = 0; dictation < 8; ++dictation)
+        pasteBesideAFreshOwner();
+    const double after = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+    EXPECT_LT(after - before, 40) << after - before << " MiB";
+}
+
 TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)
 {
     std::vector<quint32> noise(1'500'000);
