@@ -174,12 +174,12 @@ void X11Clipboard::Worker::handle(XEvent& event)
     }
 }
 
-/// Also brings the change count up to date.
+/// Also brings the change count up to date, as of just before the look: a change that lands after it is one that the
+/// count has yet to see. Counted after the look, a copy made in between would seem to be older than the owner found.
 X11ID X11Clipboard::Worker::currentOwner()
 {
-    const X11ID owner = XGetSelectionOwner(m_display, m_selection);
     m_thread.catchUp();
-    return owner;
+    return XGetSelectionOwner(m_display, m_selection);
 }
 
 void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
@@ -318,6 +318,7 @@ std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, std:
     m_owner.own(itemsOf(text), std::move(onFetch), unchangedSince ? m_changedAt : 0);
     if (currentOwner() != m_window)
         return std::nullopt;
+    // A copy that lands after that look makes the count move past this, and the restore then leaves it.
     m_lastOffer = {.text = text, .changeCount = m_changeCount};
     return m_changeCount;
 }

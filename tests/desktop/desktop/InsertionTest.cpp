@@ -318,6 +318,32 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     expectClipboard("between");
 }
 
+TEST_F(Insertion, ACopyThatLandsAsTheTextIsLentStays)
+{
+    // Each time that it has handed over its last format it copies again, a little later than the time before: one of
+    // those copies lands just as the text is lent.
+    const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "newer"}, {"text/plain", "newer"}},
+                               "--again=3000");
+    owner.misbehave();
+    // Once it is lost, the program holds the clipboard, and no later attempt would show anything.
+    Clipboard& clipboard = platform.clipboard;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        // As a paste goes: nothing is lent over a save that is not whole.
+        const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+        std::optional<ChangeCount> lent;
+        if (saved.whole) {
+            lent = resultOf<std::optional<ChangeCount>>(
+                [&](auto done) { clipboard.offerText("ours", saved.changeCount, done, {}); });
+        }
+        if (lent)
+            clipboard.restore(saved.items, *lent);
+        // Past the latest copy, and the restore.
+        QTest::qWait(10);
+        ASSERT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner, owner.id())
+            << "lost after a pause of " << attempt * 10 << " µs";
+    }
+}
+
 TEST_F(Insertion, FreshLongNamesOfFormatsAreNotKeptAfterThePaste)
 {
     // As the program has it.

@@ -11,7 +11,9 @@
 // --crowded=COUNT the list names that many more formats, and with --numbers=COUNT that many numbers that are no atoms.
 // With --long-names=COUNT it offers that many more formats, each with a name of 60,000 bytes of its own, made afresh by
 // each run, and a few bytes in each. From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request
-// that late, and ends on any error in doing so, as programs that keep Xlib's own handler do.
+// that late, and ends on any error in doing so, as programs that keep Xlib's own handler do; and with
+// --again=MICROSECONDS it copies again each time that it has handed over the last of its formats, after a pause that
+// grows by 10 µs each time up to that many, and then starts again from none.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -116,6 +118,7 @@ private:
     static constexpr qint64 bloatedSize = qint64{264} << 20;
     static constexpr qint64 bloatPieceSize = qint64{15} << 20;
     static constexpr qsizetype longNameSize = 60'000;
+    static constexpr auto againStep = 10us;
 
     struct Transfer {
         Window requestor;
@@ -166,6 +169,18 @@ private:
         return start + QByteArray(longNameSize - start.size(), 'x');
     }
 
+    /// Busy, since a sleep would overshoot steps this small.
+    void copyAgain()
+    {
+        const auto pause = againStep * m_copiesAgain++;
+        if (pause >= std::chrono::microseconds(m_habit.format.toInt()))
+            m_copiesAgain = 0;
+        const auto until = Clock::now() + pause;
+        while (Clock::now() < until) {}
+        XSetSelectionOwner(m_display, atom("CLIPBOARD"), m_window, CurrentTime);
+        XFlush(m_display);
+    }
+
     void answer(const XSelectionRequestEvent& request)
     {
         if (m_habit.name == "late" && misbehaving)
@@ -183,6 +198,8 @@ private:
         XFlush(m_display);
         if (format == m_habit.format)
             m_lastAsker = request.requestor;
+        if (m_habit.name == "again" && misbehaving && !m_formats.empty() && format == m_formats.rbegin()->first)
+            copyAgain();
     }
 
     /// On a connection of its own, so that the owner answers meanwhile. Appended a request at a time: the server takes
@@ -307,6 +324,7 @@ private:
     std::vector<Transfer> m_transfers;
     std::vector<long> m_extras; ///< Listed beside the formats.
     std::set<QByteArray> m_longNames; ///< Those of the extras that it hands over.
+    int m_copiesAgain = 0;
 };
 
 } // namespace
@@ -327,8 +345,8 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    static const QStringList rawHabits{"endless",  "huge",    "bloated", "drawable", "refuse-all",
-                                       "unlisted", "crowded", "numbers", "late",     "long-names"};
+    static const QStringList rawHabits{"endless", "huge",    "bloated", "drawable",   "refuse-all", "unlisted",
+                                       "crowded", "numbers", "late",    "long-names", "again"};
     if (rawHabits.contains(habit.name))
         return RawOwner(habit, formats).run();
 
