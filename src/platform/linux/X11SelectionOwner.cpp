@@ -56,7 +56,12 @@ bool X11SelectionOwner::isOwner() const
 void X11SelectionOwner::handle(const XEvent& event)
 {
     switch (event.type) {
-    case SelectionRequest: answer(event); break;
+    case SelectionRequest:
+        // The server marks none of its own as sent: another program sent this one straight to our window, naming as
+        // the one who asks whichever window it likes, and a fetch by that window's program would be believed.
+        if (!event.xany.send_event)
+            answer(event);
+        break;
     case SelectionClear:
         // We may have taken it again since.
         if (!isOwner())

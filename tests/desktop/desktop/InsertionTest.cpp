@@ -191,6 +191,33 @@ TEST_F(Insertion, ReportsAWindowWithoutAFieldAndLeavesAnEmptyClipboardEmpty)
     showAndFocus(window);
     EXPECT_FALSE(paste("nowhere"));
     expectClipboard("");
+
+    // Nor is a request that another program sends straight to the lender, in the name of this window, a fetch by it.
+    const OtherClient forger;
+    ASSERT_NE(forger.display, nullptr);
+    int forged = 0;
+    QTimer forging;
+    QObject::connect(&forging, &QTimer::timeout, [&] {
+        const Window lender = XGetSelectionOwner(forger.display, forger.atom("CLIPBOARD"));
+        if (lender == None || forged > 0)
+            return;
+        XEvent request{};
+        request.xselectionrequest = {.type = SelectionRequest,
+                                     .owner = lender,
+                                     .requestor = window.winId(),
+                                     .selection = forger.atom("CLIPBOARD"),
+                                     .target = forger.atom("UTF8_STRING"),
+                                     .property = forger.atom("_FORGED"),
+                                     .time = CurrentTime};
+        XSendEvent(forger.display, lender, False, NoEventMask, &request);
+        XFlush(forger.display);
+        ++forged;
+    });
+    forging.start(5ms);
+    EXPECT_FALSE(paste("nowhere"));
+    EXPECT_EQ(forged, 1);
+    forging.stop();
+    expectClipboard("");
 }
 
 TEST_F(Insertion, AClipboardReaderIsNoTargetAndNoWindowTakesTheText)
