@@ -96,6 +96,11 @@ private:
     };
     /// Why nothing more is asked of the owner in this save or read.
     enum class Stop { none, silent, late, large, crowded };
+    /// As the owner lists it, by the atom that it gave: the name, which another program chose, can be long.
+    struct Format {
+        X11ID atom = None;
+        QByteArray name;
+    };
 
     void handle(XEvent& event);
     X11ID currentOwner();
@@ -104,10 +109,10 @@ private:
     std::optional<X11Property> takeAnswer(qsizetype taken, qsizetype room);
     bool fits(qsizetype size, qsizetype room);
     void beginFetching();
-    std::optional<ClipboardItem> fetch(const QByteArray& format,
-                                       qsizetype largest = std::numeric_limits<qsizetype>::max());
+    Format named(const QByteArray& name) { return {m_connection->atom(name), name}; }
+    std::optional<ClipboardItem> fetch(const Format& format, qsizetype largest = std::numeric_limits<qsizetype>::max());
     void abandonRequest();
-    std::optional<QByteArrayList> listedFormats();
+    std::optional<std::vector<Format>> listedFormats();
 
     std::unique_ptr<X11Connection> m_connection;
     Display* m_display;
@@ -169,12 +174,12 @@ void X11Clipboard::Worker::handle(XEvent& event)
     }
 }
 
-/// Also brings the change count up to date.
+/// Also brings the change count up to date, as of just before the look: a change that lands after it is one that the
+/// count has yet to see. Counted after the look, a copy made in between would seem to be older than the owner found.
 X11ID X11Clipboard::Worker::currentOwner()
 {
-    const X11ID owner = XGetSelectionOwner(m_display, m_selection);
     m_thread.catchUp();
-    return owner;
+    return XGetSelectionOwner(m_display, m_selection);
 }
 
 void X11Clipboard::Worker::ask(X11ID selection, X11ID target)
@@ -231,14 +236,14 @@ void X11Clipboard::Worker::beginFetching()
 }
 
 /// Takes in no more than `largest` bytes of it.
-std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& format, qsizetype largest)
+std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const Format& format, qsizetype largest)
 {
     if (m_stop == Stop::none && m_fetchingDeadline.hasExpired())
         m_stop = Stop::late;
     if (m_stop != Stop::none)
         return std::nullopt;
     const qsizetype room = std::min(m_bytesLeft, largest);
-    ask(m_selection, m_connection->atom(format));
+    ask(m_selection, format.atom);
     std::optional<X11Property> answer =
         awaitOwner([this] { return m_request.answered; }) ? takeAnswer(0, room) : std::nullopt;
 
@@ -262,7 +267,9 @@ std::optional<ClipboardItem> X11Clipboard::Worker::fetch(const QByteArray& forma
     if (!answer)
         return std::nullopt;
     m_bytesLeft -= bytes.size();
-    return ClipboardItem{format, bytes, m_connection->nameOf(answer->type), answer->unitBits};
+    // Most owners give a format as its own type, and its name need not be asked for nor held twice.
+    const QByteArray encoding = answer->type == format.atom ? format.name : m_connection->nameOf(answer->type);
+    return ClipboardItem{format.name, bytes, encoding, answer->unitBits};
 }
 
 // After an answer that was given up on, the owner may still write it, or go on handing it over in pieces. Its writes
@@ -276,9 +283,10 @@ void X11Clipboard::Worker::abandonRequest()
 }
 
 /// Nothing when the owner gives no list. Each format is named once, however often it is listed.
-std::optional<QByteArrayList> X11Clipboard::Worker::listedFormats()
+std::optional<std::vector<X11Clipboard::Worker::Format>> X11Clipboard::Worker::listedFormats()
 {
-    const std::optional<ClipboardItem> list = fetch("TARGETS", listedFormatsLimit * X11Property::bytesPerUnit(32));
+    const std::optional<ClipboardItem> list =
+        fetch(named("TARGETS"), listedFormatsLimit * X11Property::bytesPerUnit(32));
     if (m_stop == Stop::large)
         m_stop = Stop::crowded;
     if (!list)
@@ -289,8 +297,12 @@ std::optional<QByteArrayList> X11Clipboard::Worker::listedFormats()
         if (seen.insert(target).second)
             distinct.push_back(target);
     }
-    QByteArrayList formats = m_connection->namesOf(distinct);
-    formats.removeIf([](const QByteArray& name) { return !isContent(name); });
+    const QByteArrayList names = m_connection->namesOf(distinct);
+    std::vector<Format> formats;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        if (isContent(names[index]))
+            formats.push_back({distinct[static_cast<std::size_t>(index)], names[index]});
+    }
     return formats;
 }
 
@@ -306,6 +318,7 @@ std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, std:
     m_owner.own(itemsOf(text), std::move(onFetch), unchangedSince ? m_changedAt : 0);
     if (currentOwner() != m_window)
         return std::nullopt;
+    // A copy that lands after that look makes the count move past this, and the restore then leaves it.
     m_lastOffer = {.text = text, .changeCount = m_changeCount};
     return m_changeCount;
 }
@@ -322,7 +335,7 @@ ClipboardText X11Clipboard::Worker::readText()
     }
     // Some owners answer every question with the one thing that they have, be it an image.
     for (const char* format : {utf8Format, latin1Format}) {
-        const std::optional<ClipboardItem> item = found.text.isEmpty() ? fetch(format) : std::nullopt;
+        const std::optional<ClipboardItem> item = found.text.isEmpty() ? fetch(named(format)) : std::nullopt;
         if (item && item->encoding == utf8Format)
             found.text = QString::fromUtf8(item->bytes);
         else if (item && item->encoding == latin1Format)
@@ -341,12 +354,13 @@ SavedClipboard X11Clipboard::Worker::save()
         // A refused format is left out. Past a silence or a bound nothing more is asked: the save can no longer be
         // whole.
         beginFetching();
-        const std::optional<QByteArrayList> listed = listedFormats();
+        const std::optional<std::vector<Format>> listed = listedFormats();
         // An owner that gives no list, or lists no content, may still have text when it is asked, as `readText` asks.
-        const bool listsNothing = listed && listed->isEmpty();
-        const QByteArrayList asked = listed && !listsNothing ? *listed : QByteArrayList{utf8Format, latin1Format};
-        for (const QByteArray& format : asked) {
-            std::optional<ClipboardItem> item = canBeKept(format) ? fetch(format) : std::nullopt;
+        const bool listsNothing = listed && listed->empty();
+        const std::vector<Format> asked =
+            listed && !listsNothing ? *listed : std::vector{named(utf8Format), named(latin1Format)};
+        for (const Format& format : asked) {
+            std::optional<ClipboardItem> item = canBeKept(format.name) ? fetch(format) : std::nullopt;
             if (item)
                 saved.items.push_back(std::move(*item));
         }

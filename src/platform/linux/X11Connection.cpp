@@ -15,6 +15,17 @@
 
 namespace tavelin {
 
+namespace {
+
+/// Longer than the name of any format or property that programs share. Another program names its formats as it likes,
+/// up to 64 KiB each and hundreds of fresh ones with every copy, and those names are needed only while they are held.
+constexpr qsizetype keptNameLength = 256;
+/// Far more names than the desktop's programs use between them. Past it the cache starts anew, and the names in use
+/// come back to it with a round trip each.
+constexpr qsizetype keptNamesLimit = 1024;
+
+} // namespace
+
 std::vector<X11ID> X11Property::identifiers() const
 {
     std::vector<X11ID> values(unitBits == 32 ? bytes.size() / sizeof(X11ID) : 0);
@@ -60,10 +71,44 @@ X11ID X11Connection::root() const
 
 X11ID X11Connection::atom(const QByteArray& name)
 {
-    X11ID& known = m_atoms[name];
-    if (known == None)
-        known = XInternAtom(m_display, name.constData(), False);
-    return known;
+    if (const auto known = m_atoms.constFind(name); known != m_atoms.cend())
+        return *known;
+    const X11ID found = XInternAtom(m_display, name.constData(), False);
+    remember(name, found);
+    return found;
+}
+
+std::vector<X11ID> X11Connection::atoms(const QByteArrayList& names)
+{
+    std::vector<X11ID> found(names.size(), None);
+    std::vector<qsizetype> asked;
+    std::vector<char*> unknown;
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        if (const auto known = m_atoms.constFind(names[index]); known != m_atoms.cend()) {
+            found[index] = *known;
+        } else {
+            asked.push_back(index);
+            // Only read, though Xlib's signature does not say so; a copy would double names that can be megabytes.
+            unknown.push_back(const_cast<char*>(names[index].constData()));
+        }
+    }
+    std::vector<X11ID> interned(unknown.size(), None);
+    if (!unknown.empty())
+        XInternAtoms(m_display, unknown.data(), static_cast<int>(unknown.size()), False, interned.data());
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        found[asked[index]] = interned[index];
+        remember(names[asked[index]], interned[index]);
+    }
+    return found;
+}
+
+void X11Connection::remember(const QByteArray& name, X11ID atom)
+{
+    if (name.size() > keptNameLength || atom == None)
+        return;
+    if (m_atoms.size() >= keptNamesLimit)
+        m_atoms.clear();
+    m_atoms.insert(name, atom);
 }
 
 QByteArray X11Connection::nameOf(X11ID atom) const

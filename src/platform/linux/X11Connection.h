@@ -40,7 +40,10 @@ public:
     _XDisplay* display() const { return m_display; }
     X11ID root() const;
 
+    /// Short names are kept once asked for, up to a bound: those of the formats and properties that every program uses.
     X11ID atom(const QByteArray& name);
+    /// In one round trip for all that are not kept.
+    std::vector<X11ID> atoms(const QByteArrayList& names);
     QByteArray nameOf(X11ID atom) const;
     /// In one round trip; empty for a number that names no atom.
     QByteArrayList namesOf(const std::vector<X11ID>& atoms) const;
@@ -68,6 +71,7 @@ public:
 private:
     /// As `propertyStart` when `cut`, else as `property`.
     std::optional<X11Property> read(X11ID window, X11ID name, qsizetype largest, bool cut) const;
+    void remember(const QByteArray& name, X11ID atom);
 
     _XDisplay* m_display;
     QHash<QByteArray, X11ID> m_atoms;

@@ -29,11 +29,23 @@ void X11SelectionOwner::own(std::vector<ClipboardItem> items, Callback<ProcessID
 {
     m_items = std::move(items);
     m_onFetch = std::move(onFetch);
+    QByteArrayList names;
+    for (const ClipboardItem& item : m_items)
+        names << item.format << item.encoding;
+    const std::vector<X11ID> atoms = m_connection.atoms(names);
+    m_atoms.clear();
+    for (std::size_t index = 0; index + 1 < atoms.size(); index += 2)
+        m_atoms.push_back({atoms[index], atoms[index + 1]});
     XSetSelectionOwner(m_connection.display(), m_selection, m_items.empty() ? None : m_window, serverTime);
-    if (!isOwner()) {
-        m_items.clear();
-        m_onFetch = nullptr;
-    }
+    if (!isOwner())
+        letGo();
+}
+
+void X11SelectionOwner::letGo()
+{
+    m_items.clear();
+    m_atoms.clear();
+    m_onFetch = nullptr;
 }
 
 bool X11SelectionOwner::isOwner() const
@@ -44,13 +56,16 @@ bool X11SelectionOwner::isOwner() const
 void X11SelectionOwner::handle(const XEvent& event)
 {
     switch (event.type) {
-    case SelectionRequest: answer(event); break;
+    case SelectionRequest:
+        // The server marks none of its own as sent: another program sent this one straight to our window, naming as
+        // the one who asks whichever window it likes, and a fetch by that window's program would be believed.
+        if (!event.xany.send_event)
+            answer(event);
+        break;
     case SelectionClear:
         // We may have taken it again since.
-        if (!isOwner()) {
-            m_items.clear();
-            m_onFetch = nullptr;
-        }
+        if (!isOwner())
+            letGo();
         break;
     case PropertyNotify:
         if (event.xproperty.state == PropertyDelete)
@@ -81,10 +96,9 @@ void X11SelectionOwner::answer(const XEvent& event)
 
 bool X11SelectionOwner::deliver(X11ID target, Destination destination)
 {
-    const auto formatOf = [this](const ClipboardItem& item) { return m_connection.atom(item.format); };
     if (target == m_connection.atom("TARGETS")) {
         std::vector targets{target, m_connection.atom("MULTIPLE"), m_connection.atom("TIMESTAMP")};
-        std::ranges::transform(m_items, std::back_inserter(targets), formatOf);
+        std::ranges::transform(m_atoms, std::back_inserter(targets), &Atoms::format);
         write(destination, XA_ATOM, targets);
         return true;
     }
@@ -93,16 +107,17 @@ bool X11SelectionOwner::deliver(X11ID target, Destination destination)
         return true;
     }
 
-    const auto item = std::ranges::find(m_items, target, formatOf);
-    if (item == m_items.end())
+    const auto held = std::ranges::find(m_atoms, target, &Atoms::format);
+    if (held == m_atoms.end())
         return false;
-    const X11ID type = m_connection.atom(item->encoding);
-    if (item->bytes.size() <= pieceSize) {
-        write(destination, type, item->unitBits, item->bytes);
+    const ClipboardItem& item = m_items[static_cast<std::size_t>(held - m_atoms.begin())];
+    const X11ID type = held->encoding;
+    if (item.bytes.size() <= pieceSize) {
+        write(destination, type, item.unitBits, item.bytes);
     } else {
         XSelectInput(m_connection.display(), destination.window, PropertyChangeMask | StructureNotifyMask);
-        m_transfers[destination] = {{type, item->unitBits, item->bytes}};
-        write(destination, m_connection.atom("INCR"), {static_cast<X11ID>(item->bytes.size())});
+        m_transfers[destination] = {{type, item.unitBits, item.bytes}};
+        write(destination, m_connection.atom("INCR"), {static_cast<X11ID>(item.bytes.size())});
     }
     if (m_onFetch)
         m_onFetch(m_connection.processOf(destination.window));

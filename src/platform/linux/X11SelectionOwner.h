@@ -34,7 +34,13 @@ private:
         X11Property content;
         qsizetype sent = 0;
     };
+    /// The names of an item, as atoms.
+    struct Atoms {
+        X11ID format = 0;
+        X11ID encoding = 0;
+    };
 
+    void letGo();
     void answer(const _XEvent& event);
     bool deliver(X11ID target, Destination destination);
     bool deliverSeveral(Destination destination);
@@ -47,6 +53,7 @@ private:
     X11ID m_selection;
     unsigned long m_ownedSince = 0;
     std::vector<ClipboardItem> m_items;
+    std::vector<Atoms> m_atoms; ///< One for each item: its names are another program's, and can be long.
     Callback<ProcessID> m_onFetch;
     std::map<Destination, Transfer> m_transfers;
 };

@@ -191,6 +191,33 @@ TEST_F(Insertion, ReportsAWindowWithoutAFieldAndLeavesAnEmptyClipboardEmpty)
     showAndFocus(window);
     EXPECT_FALSE(paste("nowhere"));
     expectClipboard("");
+
+    // Nor is a request that another program sends straight to the lender, in the name of this window, a fetch by it.
+    const OtherClient forger;
+    ASSERT_NE(forger.display, nullptr);
+    int forged = 0;
+    QTimer forging;
+    QObject::connect(&forging, &QTimer::timeout, [&] {
+        const Window lender = XGetSelectionOwner(forger.display, forger.atom("CLIPBOARD"));
+        if (lender == None || forged > 0)
+            return;
+        XEvent request{};
+        request.xselectionrequest = {.type = SelectionRequest,
+                                     .owner = lender,
+                                     .requestor = window.winId(),
+                                     .selection = forger.atom("CLIPBOARD"),
+                                     .target = forger.atom("UTF8_STRING"),
+                                     .property = forger.atom("_FORGED"),
+                                     .time = CurrentTime};
+        XSendEvent(forger.display, lender, False, NoEventMask, &request);
+        XFlush(forger.display);
+        ++forged;
+    });
+    forging.start(5ms);
+    EXPECT_FALSE(paste("nowhere"));
+    EXPECT_EQ(forged, 1);
+    forging.stop();
+    expectClipboard("");
 }
 
 TEST_F(Insertion, AClipboardReaderIsNoTargetAndNoWindowTakesTheText)
@@ -316,6 +343,55 @@ TEST_F(Insertion, WhatTheUserCopiesMeanwhileStays)
     EXPECT_FALSE(resultOf<std::optional<ChangeCount>>(
         [&](auto done) { clipboard.offerText("ours", before.changeCount, done, {}); }));
     expectClipboard("between");
+}
+
+TEST_F(Insertion, ACopyThatLandsAsTheTextIsLentStays)
+{
+    // Each time that it has handed over its last format it copies again, a little later than the time before: one of
+    // those copies lands just as the text is lent.
+    const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "newer"}, {"text/plain", "newer"}},
+                               "--again=3000");
+    owner.misbehave();
+    // Once it is lost, the program holds the clipboard, and no later attempt would show anything.
+    Clipboard& clipboard = platform.clipboard;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        // As a paste goes: nothing is lent over a save that is not whole.
+        const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+        std::optional<ChangeCount> lent;
+        if (saved.whole) {
+            lent = resultOf<std::optional<ChangeCount>>(
+                [&](auto done) { clipboard.offerText("ours", saved.changeCount, done, {}); });
+        }
+        if (lent)
+            clipboard.restore(saved.items, *lent);
+        // Past the latest copy, and the restore.
+        QTest::qWait(10);
+        ASSERT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner, owner.id())
+            << "lost after a pause of " << attempt * 10 << " µs";
+    }
+}
+
+TEST_F(Insertion, FreshLongNamesOfFormatsAreNotKeptAfterThePaste)
+{
+    // As the program has it.
+    returnLargeBlocksAtOnce();
+    TargetProgram target(Kind::qtField);
+    const auto pasteBesideAFreshOwner = [&] {
+        // Five hundred formats more, each named with 60,000 bytes that no owner before it used.
+        const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "plain"}}, "--long-names=500");
+        EXPECT_TRUE(paste("word"));
+        EXPECT_EQ(readFromOutside(), "plain");
+        const QByteArray last = "application/x-long-" + QByteArray::number(owner.id()) + "-499";
+        EXPECT_EQ(readFromOutside(last + QByteArray(60'000 - last.size(), 'x')), "part");
+    };
+    // The first paste leaves the program holding what it gave back, 29 MiB of names alone, and serving it until the
+    // next copy; each later one takes the place of the one before.
+    pasteBesideAFreshOwner();
+    const double before = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+    for (int dictation = 0; dictation < 8; ++dictation)
+        pasteBesideAFreshOwner();
+    const double after = anonymousSetSize(QCoreApplication::applicationPid()).value_or(0);
+    EXPECT_LT(after - before, 40) << after - before << " MiB";
 }
 
 TEST_F(Insertion, AnOwnerThatHoldsBackAFormatLeavesTheSaveUnwholeButARefusalDoesNot)

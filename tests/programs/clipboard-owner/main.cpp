@@ -9,8 +9,11 @@
 // alive (with --drawable= it offers no content at all). With --refuse-all= it refuses everything, its list of formats
 // included. With --unlisted= its list of formats names none of them, though it hands each over when asked; with
 // --crowded=COUNT the list names that many more formats, and with --numbers=COUNT that many numbers that are no atoms.
-// From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request that late, and ends on any error in
-// doing so, as programs that keep Xlib's own handler do.
+// With --long-names=COUNT it offers that many more formats, each with a name of 60,000 bytes of its own, made afresh by
+// each run, and a few bytes in each. From a SIGUSR1 to a SIGUSR2, with --late=MILLISECONDS it answers every request
+// that late, and ends on any error in doing so, as programs that keep Xlib's own handler do; and with
+// --again=MICROSECONDS it copies again each time that it has handed over the last of its formats, after a pause that
+// grows by 10 µs each time up to that many, and then starts again from none.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <poll.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -113,6 +117,8 @@ private:
     static constexpr qint64 hugeSize = qint64{1} << 30;
     static constexpr qint64 bloatedSize = qint64{264} << 20;
     static constexpr qint64 bloatPieceSize = qint64{15} << 20;
+    static constexpr qsizetype longNameSize = 60'000;
+    static constexpr auto againStep = 10us;
 
     struct Transfer {
         Window requestor;
@@ -140,10 +146,12 @@ private:
             // Far above any atom that the server will have made.
             for (int index = 0; index < count; ++index)
                 m_extras.push_back(0x1000'0000 + index);
-        } else if (m_habit.name == "crowded") {
+        } else if (m_habit.name == "crowded" || m_habit.name == "long-names") {
             std::vector<QByteArray> names;
             for (int index = 0; index < count; ++index)
-                names.push_back("application/x-crowd-" + QByteArray::number(index));
+                names.push_back(extraName(index));
+            if (m_habit.name == "long-names")
+                m_longNames.insert(names.begin(), names.end());
             std::vector<char*> pointers;
             for (QByteArray& name : names)
                 pointers.push_back(name.data());
@@ -151,6 +159,26 @@ private:
             XInternAtoms(m_display, pointers.data(), count, False, atoms.data());
             m_extras.assign(atoms.begin(), atoms.end());
         }
+    }
+
+    QByteArray extraName(int index) const
+    {
+        if (m_habit.name == "crowded")
+            return "application/x-crowd-" + QByteArray::number(index);
+        const QByteArray start = "application/x-long-" + QByteArray::number(getpid()) + "-" + QByteArray::number(index);
+        return start + QByteArray(longNameSize - start.size(), 'x');
+    }
+
+    /// Busy, since a sleep would overshoot steps this small.
+    void copyAgain()
+    {
+        const auto pause = againStep * m_copiesAgain++;
+        if (pause >= std::chrono::microseconds(m_habit.format.toInt()))
+            m_copiesAgain = 0;
+        const auto until = Clock::now() + pause;
+        while (Clock::now() < until) {}
+        XSetSelectionOwner(m_display, atom("CLIPBOARD"), m_window, CurrentTime);
+        XFlush(m_display);
     }
 
     void answer(const XSelectionRequestEvent& request)
@@ -170,6 +198,8 @@ private:
         XFlush(m_display);
         if (format == m_habit.format)
             m_lastAsker = request.requestor;
+        if (m_habit.name == "again" && misbehaving && !m_formats.empty() && format == m_formats.rbegin()->first)
+            copyAgain();
     }
 
     /// On a connection of its own, so that the owner answers meanwhile. Appended a request at a time: the server takes
@@ -212,6 +242,11 @@ private:
             if (m_drawable == None)
                 m_drawable = XCreatePixmap(m_display, m_window, 8, 8, depth);
             write(requestor, property, format == "BITMAP" ? XA_BITMAP : XA_PIXMAP, {static_cast<long>(m_drawable)});
+            return true;
+        }
+        if (m_longNames.contains(format)) {
+            XChangeProperty(m_display, requestor, property, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>("part"), 4);
             return true;
         }
         const auto found = m_formats.find(format);
@@ -288,6 +323,8 @@ private:
     QByteArray m_piece;
     std::vector<Transfer> m_transfers;
     std::vector<long> m_extras; ///< Listed beside the formats.
+    std::set<QByteArray> m_longNames; ///< Those of the extras that it hands over.
+    int m_copiesAgain = 0;
 };
 
 } // namespace
@@ -308,8 +345,8 @@ int main(int argc, char** argv)
             return 1;
         formats[argument.section('=', 0, 0).toLatin1()] = file.readAll();
     }
-    static const QStringList rawHabits{"endless",  "huge",    "bloated", "drawable", "refuse-all",
-                                       "unlisted", "crowded", "numbers", "late"};
+    static const QStringList rawHabits{"endless", "huge",    "bloated", "drawable",   "refuse-all", "unlisted",
+                                       "crowded", "numbers", "late",    "long-names", "again"};
     if (rawHabits.contains(habit.name))
         return RawOwner(habit, formats).run();
 
