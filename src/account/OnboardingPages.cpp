@@ -126,6 +126,8 @@ View permissionRow(OnboardingViewModel& model, OrvelPermissionKind kind, const s
         return OutlineButton({.title = isMicrophone ? soundSettingsTitle() : L10n::text("授权", "Allow"),
                               .action = [&model, kind] { model.requestPermission(kind); }});
     };
+    // Once no sound settings tool would open, the row's advice to plug a microphone in is all that it can offer.
+    const auto offersButton = [&model, isMicrophone] { return !isMicrophone || !model.isSoundToolMissing(); };
     const auto help = [&model, kind, isMicrophone] {
         return isMicrophone ? helpForMissingMicrophone(model) : helpForMissingPermission(model, kind);
     };
@@ -139,7 +141,9 @@ View permissionRow(OnboardingViewModel& model, OrvelPermissionKind kind, const s
             If(isMissing, help),
         },
         Spacer(),
-        If(isMissing, allowButton, [kind] { return permissionAllowedLabel(kind); }),
+        If(
+            isMissing, [offersButton, allowButton] { return If(offersButton, allowButton); },
+            [kind] { return permissionAllowedLabel(kind); }),
     };
     const auto around = &PermissionsPageGaps::aroundRow;
     return Column{fittedGap(fit, around), row, fittedGap(fit, around)};

@@ -52,7 +52,7 @@ public:
     Observed<std::optional<QString>> accountEmail;
     Observed<AccountPlan> accountPlan{AccountPlan::free};
     AuthFormModel authFormModel;
-    /// Set when the microphone's button found no sound settings tool to open, until one opens.
+    /// Set when the microphone's button found no sound settings tool to open; the button is then left out.
     Observed<bool> isSoundToolMissing;
 
     Callback<> onFinish;

@@ -146,8 +146,12 @@ bool RecordingSession::passesAccessList(const FocusReading& reading)
 
 void RecordingSession::askForMicrophone()
 {
-    m_core.desktop.permissions.requestMicrophoneAccess(
-        m_lifetime.guard(std::bind_front(&RecordingSession::handleMicrophoneAccessResult, this)));
+    // The refusal is told at once. An answer that confirms it would only tell it again; one that found a microphone
+    // is news.
+    m_core.desktop.permissions.requestMicrophoneAccess(m_lifetime.guard([this](bool granted) {
+        if (granted)
+            handleMicrophoneAccessResult(true);
+    }));
     handleMicrophoneAccessResult(false);
 }
 

@@ -7,6 +7,9 @@
 #include "tools/backend/SpeechStream.h"
 #include "tools/backend/SphinxRecognizer.h"
 #include "tools/backend/WebPages.h"
+#include "update/Version.h"
+
+#include <QCoreApplication>
 
 namespace tavelin::server {
 namespace {
@@ -66,6 +69,8 @@ Backend::Backend(const Options& options)
     , m_recognizer(makeRecognizer(options, m_scheduler, m_session))
     , m_languageModel(m_session, m_scheduler, options.languageModel)
     , m_functions(m_scheduler, *m_recognizer, m_languageModel, m_usage, options.acceptsOgg)
+    // The backend is built with the application, so it has the same compiled version.
+    , m_releases(options.releasesFolder, currentAppVersion(BuildValues::load(QCoreApplication::applicationFilePath())))
     , m_server(options.deadlines, [this](const Request& head, qint64 length) { return admitBody(head, length); })
 {
     m_server.onRequest = [this](const Request& request, const Reply& reply) {
@@ -114,6 +119,8 @@ void Backend::route(const Request& request, const Reply& reply)
             reply);
     } else if (const auto table = below("/rest/v1/", request.path)) {
         serveTable(*table, request, reply);
+    } else if (auto release = m_releases.answer(request.path)) {
+        reply(std::move(*release));
     } else {
         reply(request.path == "/health" ? jsonResponse({{"status", "ok"}}) : webPage(request.path));
     }

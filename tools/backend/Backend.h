@@ -6,6 +6,7 @@
 #include "tools/backend/DatabaseWorker.h"
 #include "tools/backend/Functions.h"
 #include "tools/backend/Options.h"
+#include "tools/backend/Releases.h"
 #include "tools/backend/Tables.h"
 #include "tools/backend/WebServer.h"
 
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<Recognizer> m_recognizer;
     LanguageModel m_languageModel;
     Functions m_functions;
+    Releases m_releases;
     WebServer m_server;
 };
 

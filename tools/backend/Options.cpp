@@ -52,6 +52,7 @@ Options Options::parse(const QStringList& arguments)
     parser.addOptions({
         {"port", "The loopback port; 0, the default, takes a free one.", "N", "0"},
         {"data", "The folder of the database and of the file \"publishable-key\".", "DIR"},
+        {"releases", "The folder of a release that scripts/package made, to publish under /releases.", "DIR"},
         {"asr-url", "A server with /v1/audio/transcriptions, in place of PocketSphinx; key: TAVELIN_ASR_KEY.", "URL"},
         {"asr-model", "The model to ask that server for.", "NAME", "default"},
         {"llm-url", "A server with /v1/chat/completions; key: TAVELIN_LLM_KEY.", "URL"},
@@ -74,6 +75,7 @@ Options Options::parse(const QStringList& arguments)
 
     return {.port = clampedCast<quint16>(number(parser, "port", 65'535)),
             .dataFolder = parser.value("data"),
+            .releasesFolder = parser.value("releases"),
             .allowances = {number(parser, "asr-quota"), number(parser, "ai-quota")},
             .tokenLifetime = Seconds(number(parser, "token-lifetime")),
             .refreshReuseWindow = Seconds(number(parser, "refresh-reuse-window")),

@@ -10,6 +10,8 @@ namespace tavelin::server {
 struct Options {
     quint16 port = 0;
     QString dataFolder;
+    /// Where a packaged release is looked for; empty for none.
+    QString releasesFolder;
     Allowances allowances;
     Seconds tokenLifetime{};
     /// How long a refresh token that was used already gives back the session that it made.

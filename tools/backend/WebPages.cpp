@@ -20,7 +20,6 @@ constexpr Page pages[] = {
     {"/privacy", "Privacy",
      "The local backend keeps accounts, dictionary terms, history and usage in its data folder. Speech and text leave "
      "this computer only if it was started with the address of another engine."},
-    {"/releases", "Releases", "The local backend publishes no releases."},
     {"/terms", "Terms", "The local backend sets no terms of its own."},
 };
 

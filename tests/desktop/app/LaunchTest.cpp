@@ -4,11 +4,13 @@
 #include "support/app/WholeProgram.h"
 #include "support/platform_linux/DesktopTools.h"
 #include "support/platform_linux/TargetProgram.h"
+#include "support/update/TestBundles.h"
 #include "update/UpdateScript.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -35,8 +37,10 @@ TEST_F(Launching, ASecondLaunchReachesTheFirst)
     launchAgain();
     EXPECT_TRUE(waitUntil([this] { return isInFront(); }));
 
+    // The local backend has no release of this build, which is therefore the newest.
     launchAgain({"--action=checkForUpdates"});
-    EXPECT_TRUE(screen().shows("Update check failed"));
+    EXPECT_TRUE(screen().shows("Up to date"));
+    EXPECT_FALSE(screen().texts().join(u' ').contains("failed"));
 
     const QFileInfo socket(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/com.orvel.tavelin.socket");
     ASSERT_TRUE(socket.exists());
@@ -45,6 +49,36 @@ TEST_F(Launching, ASecondLaunchReachesTheFirst)
     EXPECT_EQ(AppProcess(environment, {"--action=unknown"}).exitCode(), 2);
     launchAgain({"--action=quit"});
     EXPECT_EQ(app->exitCode(), 0);
+}
+
+/// The local backend publishes what scripts/package leaves in this folder.
+struct PackagedRelease : WholeProgram {
+    PackagedRelease()
+        : WholeProgram({"--releases", folder()})
+    {
+    }
+
+    static QString folder() { return Folders::ofCurrentUser().home + "/package"; }
+
+    void package(const QString& version) const
+    {
+        const QTemporaryDir scratch;
+        writePrivateFile(scratch.filePath("key.pem"), makeSigningKey()).value();
+        packageRelease(version, scratch.filePath("key.pem"), folder());
+    }
+};
+
+TEST_F(PackagedRelease, IsOfferedOnlyWhenItIsNewerThanTheBuild)
+{
+    package("0.9");
+    launch();
+    launchAgain({"--action=checkForUpdates"});
+    EXPECT_TRUE(screen().shows("Up to date"));
+
+    package("9.0");
+    launchAgain({"--action=checkForUpdates"});
+    EXPECT_TRUE(screen().shows("Version 9.0 available"));
+    EXPECT_TRUE(screen().shows("Install Update"));
 }
 
 TEST_F(Launching, ArgumentsTooLongToHandOverAreRefusedAtOnce)

@@ -59,11 +59,8 @@ struct SelfUpdate : WholeProgram {
 
     void package(const QString& version) const
     {
-        outputOf(programPath("tavelin-packager"),
-                 {"--key", scratch.filePath("key.pem"), "--program", programPath("tavelin"), "--modules",
-                  QFileInfo(programPath("tavelin")).dir().filePath("../lib/tavelin"), "--resources",
-                  repositoryPath("packaging"), "--output", scratch.path(), "--app-version", version, "--info",
-                  "ORVEL_WEB_URL=" + site.address()});
+        packageRelease(version, scratch.filePath("key.pem"), scratch.path(),
+                       {"--info", "ORVEL_WEB_URL=" + site.address()});
     }
 
     QStringList stagingFolders() const { return QDir(folders.temporary).entryList({"tavelin-update-*"}); }

@@ -2,9 +2,12 @@
 
 #include "base/Json.h"
 #include "platform/FileUserDefaults.h"
+#include "support/common/Programs.h"
+#include "support/common/Testing.h"
 #include "support/platform_linux/DesktopTools.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -54,6 +57,16 @@ void WholeProgram::prefer(const Callback<UserPreferences&>& change) const
     UserPreferences changed = preferences();
     change(changed);
     EXPECT_TRUE(FileUserDefaults(folders).setData(preferencesKey, json::encode(changed)));
+}
+
+void WholeProgram::packageRelease(const QString& version, const QString& keyPath, const QString& folder,
+                                  const QStringList& options)
+{
+    outputOf(programPath("tavelin-packager"),
+             QStringList{"--key", keyPath, "--program", programPath("tavelin"), "--modules",
+                         QFileInfo(programPath("tavelin")).dir().filePath("../lib/tavelin"), "--resources",
+                         repositoryPath("packaging"), "--output", folder, "--app-version", version}
+                 + options);
 }
 
 void WholeProgram::launch(const QStringList& arguments, const QString& program)

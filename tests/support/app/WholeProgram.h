@@ -32,6 +32,10 @@ protected:
     // Before a launch
     void setOnboardingCompleted(bool completed) const;
     void prefer(const Callback<UserPreferences&>& change) const;
+    /// As scripts/package does: this version of the built program as a release in the folder, signed with the key.
+    /// Further options are those of `tavelin-packager --help`.
+    static void packageRelease(const QString& version, const QString& keyPath, const QString& folder,
+                               const QStringList& options = {});
 
     /// Returns once the shortcuts listen and the first window is active. An earlier run is ended first.
     void launch(const QStringList& arguments = {}, const QString& program = programPath("tavelin"));

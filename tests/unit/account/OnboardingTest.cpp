@@ -118,13 +118,14 @@ TEST_F(OnboardingTest, TheMicrophoneRowSaysWhetherOneIsConnectedAndWhenNoSoundTo
         const QString advice = L10n::text("点「授权」没反应", "Tapped Allow");
         EXPECT_EQ(texts.filter(advice).size(), 0) << "no word of a button that is not there";
 
+        const QString soundSettings = L10n::text("声音设置", "Sound Settings");
+        const QString noSoundTool = L10n::text("没有可打开的声音设置工具，请直接接上麦克风",
+                                               "No sound settings tool can be opened here. Plug in a microphone "
+                                               "directly.");
         desktop.workspace.canStartPrograms = false;
-        click(window, L10n::text("声音设置", "Sound Settings"));
-        EXPECT_TRUE(waitUntil([&] {
-            return visibleTexts(window).contains(L10n::text("没有可打开的声音设置工具，请直接接上麦克风",
-                                                            "No sound settings tool can be opened here. Plug in a "
-                                                            "microphone directly."));
-        }));
+        click(window, soundSettings);
+        EXPECT_TRUE(waitUntil([&] { return visibleTexts(window).contains(noSoundTool); }));
+        EXPECT_FALSE(findButton(window, soundSettings)) << "a button that cannot work";
         desktop.workspace.canStartPrograms = true;
 
         missing = {SystemPermission::microphone, SystemPermission::accessibility};
@@ -134,6 +135,12 @@ TEST_F(OnboardingTest, TheMicrophoneRowSaysWhetherOneIsConnectedAndWhenNoSoundTo
         missing.clear();
         scheduler.advance(1s);
         EXPECT_TRUE(visibleTexts(window).contains(L10n::text("已连接", "Connected")));
+
+        // Unplugged again, the tool is still missing; the next wizard tries it again, as the next round shows.
+        missing = {SystemPermission::microphone};
+        scheduler.advance(1s);
+        EXPECT_TRUE(visibleTexts(window).contains(noSoundTool));
+        EXPECT_FALSE(findButton(window, soundSettings));
     }
 }
 

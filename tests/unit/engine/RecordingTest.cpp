@@ -163,6 +163,24 @@ TEST_F(Recording, WithoutAMicrophoneSaysThatNoneIsConnectedAndLeadsToTheSoundSet
     EXPECT_EQ(state().lastError, std::nullopt);
 }
 
+TEST_F(Recording, TellsOfAMissingMicrophoneOnceForEachStart)
+{
+    desktop.permissions.missing = {SystemPermission::microphone};
+    std::vector<OrvelUIState> published;
+    controller->onStateChange = [&](const OrvelUIState& changed) { published.push_back(changed); };
+    const auto failures = [&] {
+        return std::ranges::count(published, State(State::Failed{"未连接麦克风"}), &OrvelUIState::recordingState);
+    };
+    for (const std::size_t start : {1U, 2U}) {
+        beginRecording();
+        scheduler.advance(1s); // The request has long answered.
+        EXPECT_EQ(desktop.permissions.requested.size(), start);
+        EXPECT_EQ(statuses.count("未连接麦克风"), start);
+        // A start after the first publishes the state, failed as it was, with the application in front.
+        EXPECT_EQ(failures(), 2 * start - 1);
+    }
+}
+
 TEST_F(Recording, NeedsANetworkABackendAndAMicrophoneThatOpens)
 {
     const QString offline = "当前无网络连接，无法使用云端语音识别";
