@@ -159,8 +159,10 @@ SelfTestResult testThisDesktop(const QProcessEnvironment& environment, const Bui
         {
             .isGranted = [&](OrvelPermissionKind kind) { return desktop.permissions.isGranted(kind); },
             .activate = [&](const QString& target) { return desktop.platform.workspace.activate(target); },
-            .insert = [&](const QString& text,
-                          Callback<bool> done) { desktop.inserter.pasteText(text, std::move(done)); },
+            .insert =
+                [&](const QString& text, Callback<bool> done) {
+                    desktop.inserter.pasteText(text, [done](PasteOutcome outcome) { notify(done, outcome.inserted); });
+                },
         });
 }
 

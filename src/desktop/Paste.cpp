@@ -19,7 +19,7 @@ constexpr int maximumChecks = 5;
 
 } // namespace
 
-Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text, Callback<bool> completion)
+Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text, Callback<PasteOutcome> completion)
     : m_scheduler(scheduler)
     , m_platform(platform)
     , m_text(std::move(text))
@@ -32,9 +32,7 @@ Paste::Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text
             log("No window is in front to take the text");
             return finish(false);
         }
-        // Only what is typed is spaced: the text stays as it is everywhere else.
-        const std::optional<QString> before = m_target.element ? m_target.element->characterBeforeCaret : std::nullopt;
-        if (before && needsSpaceBefore(m_text, *before))
+        if (needsSpace())
             m_text.prepend(' ');
         borrow(m_platform.clipboard, [this] {
             if (m_target.editingKeys().pastesPrimarySelection)
@@ -71,6 +69,14 @@ void Paste::borrow(Clipboard& clipboard, Callback<> next)
         clipboard.offerText(m_text, saved.changeCount, m_lifetime.guard(offered),
                             m_loanLifetime.guard([this](ProcessID process) { noteFetch(process); }));
     }));
+}
+
+// Only what is typed at the caret is spaced. A text that replaces a selection goes in as it came, for the user chose
+// its bounds, and so does the text wherever the caret cannot be read.
+bool Paste::needsSpace() const
+{
+    const std::optional<FocusedElement>& field = m_target.element;
+    return field && !field->hasSelection && field->textBeforeCaret && needsSpaceBefore(m_text, *field->textBeforeCaret);
 }
 
 // Saving may take seconds, and by then the user may be typing elsewhere, where the paste key would put the text.
@@ -150,7 +156,7 @@ void Paste::verify(int checksLeft)
 void Paste::finish(bool inserted)
 {
     giveBack();
-    notify(m_completion, inserted);
+    notify(m_completion, PasteOutcome{inserted, m_target.undoKey().has_value()});
 }
 
 } // namespace tavelin

@@ -3,6 +3,7 @@
 
 #include "base/Scheduler.h"
 #include "desktop/Target.h"
+#include "desktop/TextInserter.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace tavelin {
 class Paste {
 public:
     /// Starts at once. The completion may destroy this object.
-    Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text, Callback<bool> completion);
+    Paste(Scheduler& scheduler, const DesktopPlatform& platform, QString text, Callback<PasteOutcome> completion);
     ~Paste();
 
 private:
@@ -21,6 +22,7 @@ private:
         ChangeCount changeCount;
     };
 
+    bool needsSpace() const;
     void borrow(Clipboard& clipboard, Callback<> next);
     bool targetIsInFront() const;
     void sendKey();
@@ -33,7 +35,7 @@ private:
     Scheduler& m_scheduler;
     DesktopPlatform m_platform;
     QString m_text;
-    Callback<bool> m_completion;
+    Callback<PasteOutcome> m_completion;
     Target m_target; ///< As it was before the paste.
     std::vector<Loan> m_loans;
     bool m_keySent = false;

@@ -46,6 +46,11 @@ EditingKeys Target::editingKeys() const
     return hasTerminalKeys(app.application) || (element && element->isTerminal) ? terminalKeys : usualKeys;
 }
 
+std::optional<KeyChord> Target::undoKey() const
+{
+    return isNowhere ? std::nullopt : editingKeys().undo;
+}
+
 bool Target::isIn(const RunningApplication& window) const
 {
     return window.process == app.process && window.window == app.window;

@@ -20,6 +20,9 @@ struct Target {
     bool isNowhere = false;
 
     EditingKeys editingKeys() const;
+    /// Absent where the usual key would do harm, and where only the desktop is in front: its own undo would take back
+    /// the user's last move of files.
+    std::optional<KeyChord> undoKey() const;
     /// The same window of the same process.
     bool isIn(const RunningApplication& window) const;
 };

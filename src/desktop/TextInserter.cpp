@@ -14,22 +14,24 @@ TextInserter::TextInserter(Scheduler& scheduler, const DesktopPlatform& platform
 
 TextInserter::~TextInserter() = default;
 
-void TextInserter::pasteText(const QString& text, Callback<bool> completion)
+void TextInserter::pasteText(const QString& text, Callback<PasteOutcome> completion)
 {
-    const auto finished = [this, completion = std::move(completion)](bool inserted) {
+    const auto finished = [this, completion = std::move(completion)](PasteOutcome outcome) {
         m_paste.reset();
         m_clipboardTurns.endTurn();
-        notify(completion, inserted);
+        notify(completion, outcome);
     };
     m_clipboardTurns.take(m_lifetime.guard(
         [this, text, finished] { m_paste = std::make_unique<Paste>(m_scheduler, m_platform, text, finished); }));
 }
 
-void TextInserter::undo()
+void TextInserter::undo(Callback<bool> completion)
 {
-    readTarget(m_platform, m_lifetime.guard([this](const Target& target) {
-        if (const std::optional<KeyChord> key = target.editingKeys().undo)
-            m_platform.keyboard.send(*key, nullptr);
+    readTarget(m_platform, m_lifetime.guard([this, completion = std::move(completion)](const Target& target) {
+        const std::optional<KeyChord> key = target.undoKey();
+        if (!key)
+            return m_scheduler.post([completion] { notify(completion, false); });
+        m_platform.keyboard.send(*key, completion);
     }));
 }
 

@@ -36,13 +36,35 @@ bool isLetterOrDigit(char32_t character)
     return u_isalnum(static_cast<UChar32>(character));
 }
 
+bool isStraightQuote(char32_t character)
+{
+    return character == U'"' || character == U'\'';
+}
+
 bool isClosingPunctuation(char32_t character)
 {
     const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(character)));
-    // Straight quotes close as often as they open; the ellipsis ends a sentence as a full stop does.
+    // The ellipsis ends a sentence as a full stop does.
     return type == U_END_PUNCTUATION || type == U_FINAL_PUNCTUATION
-        || u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_TERMINAL_PUNCTUATION) || character == U'"'
-        || character == U'\'' || character == U'…';
+        || u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_TERMINAL_PUNCTUATION) || character == U'…';
+}
+
+bool endsWord(char32_t character)
+{
+    return isLetterOrDigit(character) || isClosingPunctuation(character);
+}
+
+/// A straight quote looks the same whether it opens or closes: it closes what it follows, and at the start of a line,
+/// after a space or after opening punctuation it opens what comes next, which must join it.
+bool endsWordBeforeCaret(QStringView beforeCaret)
+{
+    const QStringList last = text::graphemes(text::suffix(beforeCaret, 2));
+    if (last.isEmpty())
+        return false;
+    const char32_t character = baseOf(last.back());
+    if (!isStraightQuote(character))
+        return endsWord(character);
+    return last.size() == 2 && endsWord(baseOf(last.front()));
 }
 
 } // namespace
@@ -51,7 +73,7 @@ bool needsSpaceBefore(QStringView text, QStringView beforeCaret)
 {
     const char32_t last = baseOf(text::suffix(beforeCaret, 1));
     const char32_t first = baseOf(text::prefix(text, 1));
-    return isLetterOrDigit(first) && isOfSpacedScript(first) && (isLetterOrDigit(last) || isClosingPunctuation(last))
+    return isLetterOrDigit(first) && isOfSpacedScript(first) && endsWordBeforeCaret(beforeCaret)
         && isOfSpacedScript(last);
 }
 

@@ -90,7 +90,7 @@ void PanelDriver::finishLoading(std::optional<QString> errorText, Actions action
     m_controller.refitToContent();
 }
 
-void PanelDriver::replaceSelection(const QString& text, Callback<bool> completion)
+void PanelDriver::replaceSelection(const QString& text, Callback<PasteOutcome> completion)
 {
     m_controller.close(
         [this, text, completion = std::move(completion)] { m_core.desktop.inserter.pasteText(text, completion); });
@@ -117,8 +117,8 @@ SelectedTextPanelAction PanelDriver::action(const QString& label, TextHandler ha
 
 void PanelDriver::replaceAndConfirm(const QString& text)
 {
-    replaceSelection(text, m_lifetime.guard([this](bool inserted) {
-        if (inserted)
+    replaceSelection(text, m_lifetime.guard([this](PasteOutcome outcome) {
+        if (outcome.inserted)
             m_toast.show("已插入", "checkmark", DesignTokens::success);
     }));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "audio/SpeechSpeaker.h"
+#include "desktop/TextInserter.h"
 #include "hud/InsertionToast.h"
 #include "model/FocusedTextContext.h"
 #include "screen/SelectedTextPanelController.h"
@@ -41,7 +42,7 @@ public:
     void showFailure(Ticket ticket, const QString& message, const Callback<>& retry = nullptr);
 
     /// Closes the panel and, once the user's application has the keyboard again, pastes over its selection.
-    void replaceSelection(const QString& text, Callback<bool> completion);
+    void replaceSelection(const QString& text, Callback<PasteOutcome> completion);
 
     /// A button whose text is empty is disabled, so an empty text gives the buttons of the loading state.
     Actions makeResultPanelActions(const QString& text);

@@ -19,6 +19,7 @@ constexpr int learnedTermLimit = 4;
 constexpr Seconds insertedResultTime = 1.5s;
 constexpr Seconds shownResultTime = 6s;
 constexpr Seconds retryOfferTime = 10s;
+constexpr Seconds cannotUndoTime = 3s;
 
 QString recognitionFailureMessage(const OrvelServerError& error)
 {
@@ -96,10 +97,11 @@ void ResultDelivery::offerRetry(const RecordingHUD::Result& shown)
                                    "Cloud organization did not finish. Local result was saved and can be retried."));
 }
 
-void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& insertion,
-                                                 const RecordingHUD::Result& shown, bool inserted)
+void ResultDelivery::handleResultPasteCompletion(const EditObserver::Insertion& insertion, RecordingHUD::Result shown,
+                                                 PasteOutcome outcome)
 {
-    if (inserted) {
+    if (outcome.inserted) {
+        shown.undoAvailable = outcome.undoable;
         showResult(shown);
         return m_editObserver.scheduleEditObservation(insertion);
     }
@@ -187,17 +189,30 @@ void ResultDelivery::pasteLastResult()
         text, m_lifetime.guard(std::bind_front(&ResultDelivery::reportPasteLastResult, this, text)));
 }
 
-void ResultDelivery::reportPasteLastResult(const QString& text, bool inserted)
+void ResultDelivery::reportPasteLastResult(const QString& text, PasteOutcome outcome)
 {
-    if (!inserted)
+    if (!outcome.inserted)
         return m_core.notices.showPasteRefused();
     m_core.publisher.markResultInserted();
-    m_core.notices.show(RecordingHUD::Result{.text = text, .inserted = true}, insertedResultTime, "已插入当前 App");
+    m_core.notices.show(RecordingHUD::Result{.text = text, .inserted = true, .undoAvailable = outcome.undoable},
+                        insertedResultTime, "已插入当前 App");
 }
 
 void ResultDelivery::undoLastInsertion()
 {
-    m_core.desktop.inserter.undo();
+    m_core.desktop.inserter.undo(m_lifetime.guard(std::bind_front(&ResultDelivery::reportUndo, this)));
+}
+
+// Where no key could be pressed, such as in a terminal, the text is still there: the user must not believe otherwise.
+void ResultDelivery::reportUndo(bool sent)
+{
+    if (!sent) {
+        return m_core.notices.show(
+            RecordingHUD::Message{L10n::text("当前 App 无法从这里撤销", "Can’t undo in this app from here")},
+            cannotUndoTime,
+            L10n::text("当前 App 无法从这里撤销，插入的文字仍在原处",
+                       "Can’t undo in this app from here. The inserted text is still there."));
+    }
     m_core.publisher.markResultReady();
     m_core.notices.show(RecordingHUD::Message{"已请求撤销插入"}, 1.8s, "已向当前 App 发送撤销指令");
 }

@@ -1,6 +1,7 @@
 // The end of a dictation: its text is recorded, inserted and shown, or its failure is recorded and explained.
 #pragma once
 
+#include "desktop/TextInserter.h"
 #include "engine/Dictation.h"
 #include "engine/EditObserver.h"
 #include "hud/RecordingHUD.h"
@@ -32,9 +33,10 @@ private:
     void showResult(const RecordingHUD::Result& shown);
     /// The card whose button runs the kept retry.
     void offerRetry(const RecordingHUD::Result& shown);
-    void handleResultPasteCompletion(const EditObserver::Insertion& insertion, const RecordingHUD::Result& shown,
-                                     bool inserted);
-    void reportPasteLastResult(const QString& text, bool inserted);
+    void handleResultPasteCompletion(const EditObserver::Insertion& insertion, RecordingHUD::Result shown,
+                                     PasteOutcome outcome);
+    void reportPasteLastResult(const QString& text, PasteOutcome outcome);
+    void reportUndo(bool sent);
     void fail(const Dictation& dictation, const QString& message, const QString& detail);
 
     EngineCore& m_core;

@@ -178,12 +178,13 @@ void VoiceQuestions::conclude(const Question& question, const QString& answer, c
     m_core.publisher.reportStatus(result ? "语音提问已生成结果" : "语音提问失败，可重试");
 }
 
-void VoiceQuestions::handleVoiceEditPaste(const QString& answer, bool inserted)
+void VoiceQuestions::handleVoiceEditPaste(const QString& answer, PasteOutcome outcome)
 {
-    if (!inserted)
+    if (!outcome.inserted)
         return m_core.notices.showPasteRefused();
     m_core.notices.playCue(Cue::done);
-    m_core.notices.show(RecordingHUD::Result{.text = answer, .inserted = true}, 1.5s, "已按语音指令替换选中文本");
+    m_core.notices.show(RecordingHUD::Result{.text = answer, .inserted = true, .undoAvailable = outcome.undoable}, 1.5s,
+                        "已按语音指令替换选中文本");
 }
 
 } // namespace tavelin

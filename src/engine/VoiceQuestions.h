@@ -1,6 +1,7 @@
 // Answers a spoken question in the result panel, or carries out a spoken edit on the selected text.
 #pragma once
 
+#include "desktop/TextInserter.h"
 #include "engine/Dictation.h"
 #include "engine/SelectionAssistant.h"
 
@@ -33,7 +34,7 @@ private:
     void deliver(const Question& question, const LLMResponse& response, bool replacesSelection);
     void fail(const Question& question, const LLMError& error);
     void conclude(const Question& question, const QString& answer, const LLMResult& result);
-    void handleVoiceEditPaste(const QString& answer, bool inserted);
+    void handleVoiceEditPaste(const QString& answer, PasteOutcome outcome);
 
     EngineCore& m_core;
     PanelDriver& m_panel;

@@ -34,6 +34,8 @@ struct HUDStates {
         bool inserted = false;
         QStringList learnedTerms;
         bool retryAvailable = false;
+        /// The application that took the text can be asked to undo it.
+        bool undoAvailable = false;
         bool operator==(const Result&) const = default;
     };
     struct Message {

@@ -140,7 +140,7 @@ struct Presenter : HUDStates {
             PermissionCheckMark(),
             Text(L10n::text("已插入", "Inserted"), button).fixedSize(),
             learnedTermsLine(state.learnedTerms).padding({.leading = 4}),
-            HUDActionButton(undo(), false).fixedSize().padding({.leading = 6}),
+            state.undoAvailable ? HUDActionButton(undo(), false).fixedSize().padding({.leading = 6}) : View(),
         };
         return HUDCapsule(line.frame({.maxWidth = widestLine + 80}), 12, 6);
     }
@@ -172,7 +172,8 @@ struct Presenter : HUDStates {
             fields.actions.push_back({L10n::text("重试", "Retry"), raising(model.onRetryProcessing)});
         }
         if (state.inserted) {
-            fields.actions.push_back(undo());
+            if (state.undoAvailable)
+                fields.actions.push_back(undo());
         } else {
             fields.actions.push_back({L10n::text("插入", "Insert"), raising(model.onInsertResult)});
             fields.actions.push_back({L10n::text("复制", "Copy"), raising(model.onCopyResult)});

@@ -22,9 +22,11 @@ struct FocusedElement {
     bool isTerminal = false;
     std::optional<QString> value; ///< Never read from a password field, like the selection.
     std::optional<QString> selectedText;
-    /// The grapheme right before the caret, or before the selection that typing would replace; empty at the start of
-    /// the field. Never read from a password field either.
-    std::optional<QString> characterBeforeCaret;
+    /// Typing would replace a selection, even one whose text could not be read. Not known in a password field.
+    bool hasSelection = false;
+    /// The two graphemes right before the caret, or before the selection that typing would replace; fewer near the
+    /// start of the field, and empty there. Never read from a password field either.
+    std::optional<QString> textBeforeCaret;
     std::optional<QRect> selectionBounds; ///< In Qt's global coordinates.
     std::optional<QString> html; ///< AT-SPI offers none.
     std::optional<QString> documentTitle;

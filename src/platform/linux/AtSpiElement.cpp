@@ -121,6 +121,7 @@ std::optional<int> readSelection(const AtSpiBus& bus, const AtSpiNode& node, Foc
     const auto [start, end] = std::minmax({range.value(0).toInt(), range.value(1).toInt()});
     if (start == end)
         return std::nullopt;
+    element.hasSelection = true;
 
     // The offsets do not say how much of an embedded object is selected.
     const std::optional<QString> selected = bus.call(node, "Text", "GetText", {start, end}).text();
@@ -134,8 +135,8 @@ std::optional<int> readSelection(const AtSpiBus& bus, const AtSpiNode& node, Foc
     return start;
 }
 
-/// Enough characters for the last grapheme before the caret, with the marks that it may carry.
-constexpr int charactersBeforeCaret = 8;
+/// Enough characters for the last two graphemes before the caret, with the marks that they may carry.
+constexpr int charactersBeforeCaret = 16;
 
 // Read when the paste starts: the caret has moved since the field's whole text was read for the recording.
 void readBeforeCaret(const AtSpiBus& bus, const AtSpiNode& node, std::optional<int> selectionStart,
@@ -147,7 +148,7 @@ void readBeforeCaret(const AtSpiBus& bus, const AtSpiNode& node, std::optional<i
         return;
     const std::optional<QString> before =
         bus.call(node, "Text", "GetText", {std::max(0, *caret - charactersBeforeCaret), *caret}).text();
-    element.characterBeforeCaret = before.transform([](const QString& text) { return text::suffix(text, 1); });
+    element.textBeforeCaret = before.transform([](const QString& text) { return text::suffix(text, 2); });
 }
 
 } // namespace

@@ -77,9 +77,8 @@ TEST_F(Dictating, ASecondDictationStandsApartFromTheFirstAndIsKeptAsItCame)
 {
     launch();
     TargetProgram editor(Kind::gtkEditor);
-    QStringList texts;
     QUuid previous;
-    for (int round = 0; round < 2; ++round) {
+    const auto dictateAgain = [&] {
         beginDictation();
         speakIntoMicrophone();
         endDictation();
@@ -87,10 +86,63 @@ TEST_F(Dictating, ASecondDictationStandsApartFromTheFirstAndIsKeptAsItCame)
             return newest.audioLocalPath && newest.id != previous && newest.status == DictationHistoryStatus::inserted;
         });
         previous = item.id;
+        return item.processedText;
+    };
+    QStringList texts;
+    for (int round = 0; round < 2; ++round) {
+        texts << dictateAgain();
         // Only the field has the space.
-        EXPECT_EQ(item.processedText, item.processedText.trimmed());
-        texts << item.processedText;
+        EXPECT_EQ(texts.back(), texts.back().trimmed());
         editor.expectContents(texts.join(' '));
+    }
+
+    // After an opening quote the words join it, and a selection is replaced as it stands.
+    const QString before = texts.join(' ') + " say \"";
+    runTool("xdotool", {"type", "--", " say \""});
+    // Saved now, so that the editor is not saved while a paste is on its way.
+    editor.expectContents(before);
+    for (int round = 0; round < 2; ++round) {
+        const QString text = dictateAgain();
+        editor.expectContents(before + text);
+        for (qsizetype step = 0; step < text.size(); ++step)
+            tapKeys({keycode::leftShift, keycode::left});
+    }
+}
+
+TEST_F(Dictating, UndoIsOfferedAndDoneInAnEditorButNeverClaimedInATerminal)
+{
+    struct Case {
+        const char* language;
+        const char* inserted;
+        const char* undo;
+    };
+    for (const auto& [language, inserted, undo] :
+         {Case{"English", "Inserted", "Undo"}, {"简体中文", "已插入", "撤销"}}) {
+        SCOPED_TRACE(language);
+        prefer([&](UserPreferences& stored) { stored.interfaceLanguage = language; });
+        launch();
+        /// What the HUD shows once the text is in.
+        const auto dictateInto = [&](TargetProgram& target) {
+            const std::size_t items = history().size();
+            beginDictation();
+            speakIntoMicrophone();
+            endDictation();
+            QStringList shown;
+            EXPECT_TRUE(waitUntil([&] { return (shown = screen().texts()).contains(inserted); }));
+            EXPECT_TRUE(waitUntil([&] { return history().size() > items; }));
+            target.expectContents(awaitRecordedItem().processedText);
+            return shown;
+        };
+        {
+            TargetProgram editor(Kind::gtkEditor);
+            EXPECT_TRUE(dictateInto(editor).contains(undo));
+            screen().click(undo);
+            EXPECT_TRUE(screen().shows("已请求撤销插入"));
+            editor.expectContents("");
+        }
+        // Ctrl+Z would suspend the job, and the line would stay all the same.
+        TargetProgram terminal(Kind::xterm);
+        EXPECT_FALSE(dictateInto(terminal).contains(undo));
     }
 }
 

@@ -122,19 +122,28 @@ class SpacingIn : public Insertion, public testing::WithParamInterface<Spacing> 
 
 TEST_P(SpacingIn, APhraseStandsApartFromTheWordBeforeItButNotFromChinese)
 {
+    const bool isTerminal = GetParam().program.kind == Kind::xterm;
     TargetProgram target(GetParam().program.kind);
     EXPECT_TRUE(paste("first"));
-    EXPECT_TRUE(paste("second"));
+    EXPECT_EQ(pasteWithOutcome("second"), (PasteOutcome{.inserted = true, .undoable = !isTerminal}));
     target.expectContents(GetParam().joined);
-    if (GetParam().program.kind == Kind::xterm)
-        return;
+    if (isTerminal) {
+        // Ctrl+Z would suspend the job.
+        EXPECT_FALSE(undo());
+        EXPECT_TRUE(paste("third"));
+        return target.expectContents("firstsecondthird");
+    }
     // One step takes the phrase away with its space.
-    services.inserter.undo();
+    EXPECT_TRUE(undo());
     target.expectContents("first");
 
     EXPECT_TRUE(paste("\n你好"));
     EXPECT_TRUE(paste("third"));
-    target.expectContents("first\n你好third");
+    // A straight quote after a space opens, and what follows joins it; once it has closed, the next phrase stands
+    // apart.
+    for (const char* text : {" say \"", "go", "\"", "now"})
+        EXPECT_TRUE(paste(text));
+    target.expectContents("first\n你好third say \"go\" now");
 }
 
 // A terminal without accessibility does not say what stands before the caret, and has no undo key.
@@ -142,6 +151,38 @@ INSTANTIATE_TEST_SUITE_P(Programs, SpacingIn,
                          testing::Values(Spacing{{"GtkEditor", TargetProgram::Kind::gtkEditor}, "first second"},
                                          Spacing{{"QtField", TargetProgram::Kind::qtField}, "first second"},
                                          Spacing{{"Xterm", TargetProgram::Kind::xterm}, "firstsecond"}));
+
+class SelectionIn : public Insertion, public testing::WithParamInterface<Program> {
+protected:
+    /// From the end of the text, as the user does with the arrow keys.
+    void selectBackwards(int skipped, const QString& selected)
+    {
+        for (int step = 0; step < skipped; ++step)
+            tapKeys({keycode::left});
+        for (int step = 0; step < selected.size(); ++step)
+            tapKeys({keycode::leftShift, keycode::left});
+        readFocusUntil([&](const FocusedTextContext& context) { return context.selectedText == selected; });
+    }
+};
+
+// The user chose the bounds: nothing goes between the text and what stands before it.
+TEST_P(SelectionIn, IsReplacedByTheTextAsItCame)
+{
+    TargetProgram target(GetParam().kind);
+    EXPECT_TRUE(paste("example"));
+    selectBackwards(0, "ple");
+    EXPECT_TRUE(paste("x"));
+    target.expectContents("examx");
+
+    EXPECT_TRUE(paste(" say \"hello\""));
+    selectBackwards(1, "hello");
+    EXPECT_TRUE(paste("Hallo"));
+    target.expectContents("examx say \"Hallo\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SelectionIn,
+                         testing::Values(Program{"GtkEditor", TargetProgram::Kind::gtkEditor},
+                                         Program{"QtField", TargetProgram::Kind::qtField}));
 
 TEST_F(Insertion, LandsInOurOwnFieldAndKeepsEveryFormatOfOurOwnClipboard)
 {
@@ -174,7 +215,7 @@ TEST_F(Insertion, StalledTargetGetsOurTextAndALargeImageSurvives)
     target.freeze();
     const QSignalSpy ownerChanges(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     std::optional<bool> inserted;
-    services.inserter.pasteText(mixedText, [&](bool result) { inserted = result; });
+    services.inserter.pasteText(mixedText, [&](PasteOutcome result) { inserted = result.inserted; });
     ASSERT_TRUE(waitUntil([&] { return !ownerChanges.empty(); }));
     QTimer::singleShot(500ms, [&] { target.thaw(); });
 
@@ -291,7 +332,7 @@ TEST_F(Insertion, AWindowThatTakesTheFocusAsTheKeyGoesIsNoTarget)
         DesktopServices taken(scheduler,
                               {keyboard, platform.accessibility, platform.clipboard, platform.primarySelection,
                                platform.workspace, platform.permissions, platform.outsideClicks});
-        EXPECT_FALSE(resultOf<bool>([&](auto done) { taken.inserter.pasteText(mixedText, done); }));
+        EXPECT_FALSE(resultOf<PasteOutcome>([&](auto done) { taken.inserter.pasteText(mixedText, done); }).inserted);
         // It did get the text, and the target did not.
         taker.expectContents(mixedText);
         EXPECT_EQ(target.contents(), "");
@@ -583,8 +624,8 @@ TEST_F(Insertion, AProgramThatKeepsAskingForTheClipboardHoldsNoPaste)
 
     std::optional<bool> inserted;
     bool whileAsked = false;
-    services.inserter.pasteText(mixedText, [&](bool result) {
-        inserted = result;
+    services.inserter.pasteText(mixedText, [&](PasteOutcome result) {
+        inserted = result.inserted;
         whileAsked = flooding;
     });
     EXPECT_TRUE(waitUntil([&] { return inserted.has_value(); }));
@@ -617,7 +658,7 @@ TEST_F(Insertion, AfterASlowSaveTheTextGoesNowhereButToTheWindowThatWasInFront)
         QElapsedTimer clock;
         clock.start();
         std::optional<bool> inserted;
-        services.inserter.pasteText(mixedText, [&](bool result) { inserted = result; });
+        services.inserter.pasteText(mixedText, [&](PasteOutcome result) { inserted = result.inserted; });
         QTest::qWait(1000);
         second.activate();
         ASSERT_TRUE(waitUntil([&] { return inserted.has_value(); }, 60s));
@@ -726,7 +767,7 @@ TEST_F(Insertion, ReplacesASelectionOfEqualLengthAndUndoes)
     EXPECT_TRUE(paste("size"));
     target.expectContents("size");
 
-    services.inserter.undo();
+    EXPECT_TRUE(undo());
     target.expectContents("same");
 }
 

@@ -150,7 +150,7 @@ TEST_F(Reading, TerminalsGiveTheirSelectionAndAreNeverInterrupted)
         }));
 
         // The job in the terminal is still taking input.
-        services.inserter.undo();
+        EXPECT_FALSE(undo());
         EXPECT_TRUE(paste("."));
         EXPECT_TRUE(waitUntil([&] { return target.contents().endsWith("chosen ."); }));
     }

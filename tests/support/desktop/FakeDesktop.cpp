@@ -28,6 +28,9 @@ void FakeDesktop::select(const QString& text)
     const QString value = field().value.value_or("");
     field().value = value.contains(text) ? value : value + text;
     field().selectedText = text;
+    field().hasSelection = true;
+    if (field().textBeforeCaret)
+        field().textBeforeCaret = text::suffix(field().value->first(field().value->lastIndexOf(text)), 2);
 }
 
 void FakeDesktop::takePaste(FakeClipboard& source)
@@ -40,10 +43,11 @@ void FakeDesktop::takePaste(FakeClipboard& source)
         return;
     QString& value = *field().value;
     const QString selected = std::exchange(field().selectedText, std::nullopt).value_or("");
+    field().hasSelection = false;
     const qsizetype start = value.lastIndexOf(selected);
     value.replace(start, selected.size(), text);
-    if (field().characterBeforeCaret)
-        field().characterBeforeCaret = text::suffix(value.first(start + text.size()), 1);
+    if (field().textBeforeCaret)
+        field().textBeforeCaret = text::suffix(value.first(start + text.size()), 2);
 }
 
 void FakeDesktop::receive(KeyChord chord)

@@ -43,8 +43,7 @@ struct FakeDesktop {
     void bringToFront(const QString& name, std::optional<QString> bundleIdentifier,
                       std::optional<QString> windowTitle = std::nullopt);
     /// The focused element, to be read or changed. Reset `accessibility.element` for an application that shows none.
-    /// Its caret is not read unless `characterBeforeCaret` is given; a paste then moves it to the end of what it put
-    /// in.
+    /// Its caret is not read unless `textBeforeCaret` is given; a paste then moves it to the end of what it put in.
     FocusedElement& field() { return accessibility.element.value(); }
     /// Selects the text, first adding it to the field unless it is there.
     void select(const QString& text);

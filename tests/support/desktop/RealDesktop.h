@@ -35,9 +35,17 @@ protected:
             resultOf<bool>([this](auto done) { platform.permissions.request(SystemPermission::accessibility, done); }));
     }
 
-    bool paste(const QString& text)
+    bool paste(const QString& text) { return pasteWithOutcome(text).inserted; }
+
+    PasteOutcome pasteWithOutcome(const QString& text)
     {
-        return resultOf<bool>([&](auto done) { services.inserter.pasteText(text, done); });
+        return resultOf<PasteOutcome>([&](auto done) { services.inserter.pasteText(text, done); });
+    }
+
+    /// Whether the undo key was pressed.
+    bool undo()
+    {
+        return resultOf<bool>([this](auto done) { services.inserter.undo(done); });
     }
 
     SelectionService::ReadOutcome copySelection()

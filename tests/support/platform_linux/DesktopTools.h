@@ -16,7 +16,8 @@ namespace tavelin::test {
 /// Key codes for `xdotool`, which given a name such as Control_R presses other keys as well.
 namespace keycode {
 constexpr int escape = 9, leftControl = 37, leftShift = 50, leftAlt = 64, space = 65, rightControl = 105,
-              rightAlt = 108, super = 133, a = 38, c = 54, e = 26, k = 45, s = 39, slash = 61, t = 28, v = 55;
+              rightAlt = 108, super = 133, a = 38, c = 54, e = 26, k = 45, s = 39, slash = 61, t = 28, v = 55,
+              left = 113;
 } // namespace keycode
 
 void pressKeys(std::initializer_list<int> keycodes);

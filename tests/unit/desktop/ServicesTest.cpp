@@ -16,7 +16,8 @@ protected:
 
     void paste(const QString& text)
     {
-        desktop.services.inserter.pasteText(text, [this](bool inserted) { results.push_back(inserted); });
+        desktop.services.inserter.pasteText(text,
+                                            [this](PasteOutcome outcome) { results.push_back(outcome.inserted); });
     }
 
     void copy()
@@ -174,18 +175,24 @@ TEST_F(Services, WithNothingInFrontThePasteIsRefusedAtOnce)
 
 TEST_F(Services, APhraseIsSpacedFromTheWordBeforeTheCaretOnlyWhereTyped)
 {
-    desktop.field().characterBeforeCaret = "";
-    for (const char* text : {"first", "second", "\n你好", "world"})
+    desktop.field().textBeforeCaret = "";
+    for (const char* text : {"first", "second", "\n你好", "world", " \"", "quoted", "\"", "after"})
         paste(text);
     scheduler.advance(1s);
-    EXPECT_EQ(desktop.field().value, "first second\n你好world");
+    EXPECT_EQ(desktop.field().value, "first second\n你好world \"quoted\" after");
+
+    // The user chose the bounds of a selection, inside a word too.
+    desktop.select("orl");
+    paste("x");
+    scheduler.advance(1s);
+    EXPECT_EQ(desktop.field().value, "first second\n你好wxd \"quoted\" after");
 
     // Unread, the caret may stand anywhere.
-    desktop.field().characterBeforeCaret.reset();
+    desktop.field().textBeforeCaret.reset();
     paste("third");
     scheduler.advance(1s);
-    EXPECT_EQ(desktop.field().value, "first second\n你好worldthird");
-    EXPECT_THAT(results, ElementsAre(true, true, true, true, true));
+    EXPECT_EQ(desktop.field().value, "first second\n你好wxd \"quoted\" afterthird");
+    EXPECT_EQ(results, std::vector<bool>(10, true));
     EXPECT_EQ(desktop.clipboard.text(), "mine");
 }
 
@@ -287,10 +294,36 @@ TEST_F(Services, NoCopyKeyGoesToATerminalOrAPasswordField)
     desktop.accessibility.element.reset();
     desktop.primarySelection.copy("ls -l", FakeDesktop::appProcess);
     copy();
-    desktop.services.inserter.undo();
+    desktop.services.inserter.undo(nullptr);
     scheduler.advance(1s);
     EXPECT_EQ(copied.value().value().text, "ls -l");
     EXPECT_THAT(desktop.keyboard.sent, ElementsAre());
+}
+
+TEST_F(Services, OnlyAnApplicationWithAnUndoKeyIsOfferedOrSentIt)
+{
+    std::vector<PasteOutcome> outcomes;
+    std::vector<bool> pressed;
+    const auto pasteAndUndo = [&] {
+        desktop.services.inserter.pasteText("text", [&](PasteOutcome outcome) { outcomes.push_back(outcome); });
+        scheduler.advance(1s);
+        desktop.services.inserter.undo([&](bool sent) { pressed.push_back(sent); });
+        scheduler.advance(1s);
+    };
+    pasteAndUndo();
+    desktop.bringToFront("Konsole", "org.kde.konsole");
+    pasteAndUndo();
+    desktop.bringToFront("Editor", "org.example.Editor");
+    desktop.field().isTerminal = true;
+    pasteAndUndo();
+    desktop.workspace.frontmost = RunningApplication{.window = 1, .isDesktop = true};
+    pasteAndUndo();
+
+    EXPECT_THAT(outcomes,
+                ElementsAre(PasteOutcome{true, true}, PasteOutcome{true, false}, PasteOutcome{true, false},
+                            PasteOutcome{false, false}));
+    EXPECT_THAT(pressed, ElementsAre(true, false, false, false));
+    EXPECT_EQ(desktop.undoCount, 1);
 }
 
 TEST_F(Services, InputMonitoringOpensItsSettingsOnlyWhileDenied)

@@ -16,6 +16,10 @@ TEST(WordSpacing, ASpaceGoesBetweenWordsOfScriptsThatSpaceThem)
              {u"Done.", u"Next", true},        {u"Really?", u"7 more", true},
              {u"(this)", u"that", true},       {u"He said “yes”", u"and", true},
              {u"it's 'so'", u"good", true},    {u"Wait…", u"no", true},
+             {u"say \"hi\"", u"and", true},    {u"(this)\"", u"and", true},
+             {u"say \"", u"go", false},        {u"\"", u"go", false},
+             {u"first\n'", u"go", false},      {u"(\"", u"go", false},
+             {u"x = '", u"y", false},          {u"''", u"go", false},
              {u"cafe\u0301", u"Über", true}, // a letter with a combining accent
              {u"Привет", u"мир", true},        {u"안녕", u"하세요", true},
              {u"", u"first", false}, // the start of the field

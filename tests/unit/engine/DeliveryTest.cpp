@@ -71,7 +71,7 @@ TEST_F(Delivery, CleansProcessesInsertsAndRecords)
     llmCall().finish(
         LLMResponse{.processedText = result + "\n", .usage = LLMUsage{.latencyMs = 42}, .providerTraceId = "t1"});
     finishPaste();
-    EXPECT_EQ(hudState(), HUDState(HUD::Result{result, true, {"TavelinKit"}}));
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{result, true, {"TavelinKit"}, false, true}));
     EXPECT_EQ(status(), HUD::resultDetailText({"TavelinKit"}, true));
     EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
     EXPECT_EQ(timeUntilHUDChanges(), 1.5s);
@@ -143,7 +143,7 @@ TEST_F(Delivery, FallsBackOnTheLocalTextAndRetriesWithoutPastingAgain)
     llmCall().fail(timedOut);
     finishPaste();
     const QString description = LLMError{timedOut}.description();
-    EXPECT_EQ(hudState(), HUDState(HUD::Result{"ship TavelinKit today", true, {}, true}));
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"ship TavelinKit today", true, {}, true, true}));
     EXPECT_EQ(status(), "云端整理未完成，已保留本地结果，可重试");
     EXPECT_EQ(state().lastError, description);
     EXPECT_EQ(timeUntilHUDChanges(), 10s);
@@ -273,7 +273,7 @@ TEST_F(Delivery, APasteLooksInsertedOnceItHasArrived)
 
     finishPaste();
     EXPECT_EQ(desktop.field().value, "Arrived.");
-    EXPECT_EQ(hudState(), HUDState(HUD::Result{"Arrived.", true}));
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"Arrived.", true, {}, false, true}));
     EXPECT_EQ(status(), "已识别并插入文字");
     EXPECT_TRUE(playedTheDoneCue());
     EXPECT_EQ(timeUntilHUDChanges(), 1.5s);
@@ -573,11 +573,48 @@ TEST_F(Delivery, CopiesPastesAndUndoesTheLastResult)
     buttons.onUndoLastInsertion();
     settle();
     EXPECT_EQ(desktop.undoCount, 1);
+    EXPECT_EQ(hudMessage(), "已请求撤销插入");
+    EXPECT_EQ(status(), "已向当前 App 发送撤销指令");
+    EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
     desktop.pasteResponse = FakeDesktop::PasteResponse::reject;
     controller->pasteLastResult();
     scheduler.advance(FakeDesktop::failureTime);
     EXPECT_EQ(hudMessage(), refusal);
     EXPECT_TRUE(is<State::ResultReady>(state().recordingState));
+}
+
+TEST_F(Delivery, InATerminalUndoIsNeitherOfferedNorClaimed)
+{
+    // The primary selection is lent as well, which takes more steps than the clipboard alone.
+    const auto finishTerminalPaste = [this] {
+        settle();
+        finishPaste();
+    };
+    desktop.bringToFront("XTerm", "xterm");
+    dictate("long enough for the cloud");
+    llmCall().answer("rm -rf build");
+    finishTerminalPaste();
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"rm -rf build", true}));
+    controller->pasteLastResult();
+    finishTerminalPaste();
+    EXPECT_EQ(hudState(), HUDState(HUD::Result{"rm -rf build", true}));
+
+    // Asked all the same, it says that the text is still there.
+    const std::pair<L10n::AppLocale, QStringList> cases[] = {
+        {L10n::AppLocale::zhHans, {"当前 App 无法从这里撤销", "当前 App 无法从这里撤销，插入的文字仍在原处"}},
+        {L10n::AppLocale::enUS,
+         {"Can’t undo in this app from here", "Can’t undo in this app from here. The inserted text is still there."}},
+    };
+    for (const auto& [locale, texts] : cases) {
+        const ScopedLocale language(locale);
+        controller->undoLastInsertion();
+        settle();
+        EXPECT_EQ(hudMessage(), texts[0]);
+        EXPECT_EQ(status(), texts[1]);
+        EXPECT_EQ(timeUntilHUDChanges(), 3s);
+    }
+    EXPECT_EQ(desktop.undoCount, 0);
+    EXPECT_TRUE(is<State::ResultInserted>(state().recordingState));
 }
 
 } // namespace tavelin::test
