@@ -10,6 +10,7 @@
 #include <limits>
 #include <set>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -103,6 +104,7 @@ private:
     };
 
     void handle(XEvent& event);
+    void learnServerTime();
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
     bool awaitOwner(const std::function<bool()>& condition);
@@ -121,6 +123,7 @@ private:
     /// Where owners put their answers. It lives as long as we do: an owner that answers late must not fail to write.
     X11ID m_requestor;
     X11ID m_answerProperty = None;
+    X11ID m_clockProperty = None; ///< Written to learn the server's time.
     /// Properties whose answers were given up on, and are thrown away as they come.
     std::set<X11ID> m_abandonedProperties;
     int m_ownerChangeEvents = 0;
@@ -142,6 +145,7 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     , m_window(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
     , m_requestor(XCreateSimpleWindow(m_display, m_connection->root(), 0, 0, 1, 1, 0, 0, 0))
     , m_answerProperty(m_connection->atom("_TAVELIN_ANSWER_0"))
+    , m_clockProperty(m_connection->atom("_TAVELIN_CLOCK"))
     , m_owner(*m_connection, m_window, m_selection)
     , m_thread(*m_connection, [this](XEvent& event) { handle(event); })
 {
@@ -149,6 +153,16 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
     XSelectInput(m_display, m_requestor, PropertyChangeMask);
+    m_thread.post([this] { learnServerTime(); });
+}
+
+// Until a change is seen, the time of the last is unknown, and a claim as of the server's present time would take the
+// clipboard from a copy made just after the look at it. Any change made after this time is seen, so it stands in.
+void X11Clipboard::Worker::learnServerTime()
+{
+    // Appending nothing changes nothing, yet the server tells the time of it.
+    XChangeProperty(m_display, m_requestor, m_clockProperty, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    m_thread.waitFor(answerLimit, [this] { return m_changedAt != 0; });
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
@@ -169,6 +183,8 @@ void X11Clipboard::Worker::handle(XEvent& event)
         // Deleting it also asks for the next piece of a transfer, which lets the owner finish.
         else if (newValue && m_abandonedProperties.contains(event.xproperty.atom))
             XDeleteProperty(m_display, m_requestor, event.xproperty.atom);
+        else if (event.xproperty.atom == m_clockProperty && m_changedAt == 0)
+            m_changedAt = event.xproperty.time;
     } else {
         m_owner.handle(event);
     }

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "platform/linux/AllocatorTuning.h"
+#include "platform/linux/X11Clipboard.h"
 #include "support/common/ProcessStatistics.h"
 #include "support/desktop/RealDesktop.h"
 
@@ -393,22 +394,30 @@ TEST_F(Insertion, ACopyThatLandsAsTheTextIsLentStays)
     const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "newer"}, {"text/plain", "newer"}},
                                "--again=3000");
     owner.misbehave();
-    // Once it is lost, the program holds the clipboard, and no later attempt would show anything.
-    Clipboard& clipboard = platform.clipboard;
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        // As a paste goes: nothing is lent over a save that is not whole.
-        const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
-        std::optional<ChangeCount> lent;
-        if (saved.whole) {
-            lent = resultOf<std::optional<ChangeCount>>(
-                [&](auto done) { clipboard.offerText("ours", saved.changeCount, done, {}); });
+    // Both the program's clipboard, which has seen the owner copy many times, and one that has just started, and has
+    // yet to see any change.
+    std::optional<X11Clipboard> started;
+    for (const bool justStarted : {false, true}) {
+        SCOPED_TRACE(justStarted ? "just started" : "seen changes");
+        // Once it is lost, the program holds the clipboard, and no later attempt would show anything.
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (justStarted)
+                started.emplace(scheduler, X11Clipboard::Selection::clipboard);
+            Clipboard& clipboard = justStarted ? *started : platform.clipboard;
+            // As a paste goes: nothing is lent over a save that is not whole.
+            const auto saved = resultOf<SavedClipboard>([&](auto done) { clipboard.save(done); });
+            std::optional<ChangeCount> lent;
+            if (saved.whole) {
+                lent = resultOf<std::optional<ChangeCount>>(
+                    [&](auto done) { clipboard.offerText("ours", saved.changeCount, done, {}); });
+            }
+            if (lent)
+                clipboard.restore(saved.items, *lent);
+            // Past the latest copy, and the restore.
+            QTest::qWait(10);
+            ASSERT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner, owner.id())
+                << "lost at attempt " << attempt;
         }
-        if (lent)
-            clipboard.restore(saved.items, *lent);
-        // Past the latest copy, and the restore.
-        QTest::qWait(10);
-        ASSERT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner, owner.id())
-            << "lost after a pause of " << attempt * 10 << " µs";
     }
 }
 
