@@ -1335,6 +1335,21 @@ TEST(LocalBackend, AnswersARequestThatWaitsPastItsDeadlineAndFreesItsPlace)
     EXPECT_LT(answering.elapsed(), 1000);
 }
 
+TEST(LocalBackend, ServesWithQtsOwnEventLoop)
+{
+    qputenv("QT_NO_GLIB", "1");
+    LocalBackend backend;
+    qunsetenv("QT_NO_GLIB");
+    Client client(backend);
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+    EXPECT_TRUE(client.signUp("ann@example.com").contains("access_token"));
+    EXPECT_EQ(
+        client
+            .call("POST", "/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":"hunter22"})")
+            .status,
+        200);
+}
+
 /// A raw connection to the backend's realtime stream, opened: what follows are the client's frames.
 std::unique_ptr<QTcpSocket> openedStream(const LocalBackend& backend)
 {
