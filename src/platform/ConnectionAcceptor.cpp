@@ -23,7 +23,8 @@ constexpr std::size_t reservedFiles = 4;
 
 ConnectionAcceptor::ConnectionAcceptor(qintptr listener, std::function<void(int descriptor)> admit, QObject* parent)
     : QObject(parent)
-    , m_waiting(listener, QSocketNotifier::Read)
+    , m_listener(fcntl(static_cast<int>(listener), F_DUPFD_CLOEXEC, 0))
+    , m_waiting(m_listener, QSocketNotifier::Read)
     , m_admit(std::move(admit))
 {
     takeReserve();
@@ -33,6 +34,9 @@ ConnectionAcceptor::ConnectionAcceptor(qintptr listener, std::function<void(int 
 ConnectionAcceptor::~ConnectionAcceptor()
 {
     letReserveGo();
+    m_waiting.setEnabled(false);
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 void ConnectionAcceptor::takeReserve()
@@ -54,8 +58,7 @@ void ConnectionAcceptor::letReserveGo()
 void ConnectionAcceptor::acceptWaiting()
 {
     for (int turn = 0; turn < connectionsAtOneTurn; ++turn) {
-        const int descriptor =
-            accept4(static_cast<int>(m_waiting.socket()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int descriptor = accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (descriptor >= 0) {
             m_admit(descriptor);
             continue;

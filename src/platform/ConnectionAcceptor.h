@@ -13,7 +13,9 @@ namespace tavelin {
 class ConnectionAcceptor final : public QObject {
 public:
     /// Each connection comes to `admit` as a descriptor that is non-blocking and closed on exec; `admit` owns it.
-    /// The listener stays its owner's, and is not closed here.
+    /// The listener stays its owner's, and is not closed here; it is watched through a duplicate of its own, so that a
+    /// notifier that its owner keeps on it, even one that is paused, never meets this one: Qt's own event loop keeps
+    /// one notifier of a kind for each descriptor, and the owner's would take this one's place.
     ConnectionAcceptor(qintptr listener, std::function<void(int descriptor)> admit, QObject* parent);
     ~ConnectionAcceptor() override;
     ConnectionAcceptor(const ConnectionAcceptor&) = delete;
@@ -24,6 +26,7 @@ private:
     void takeReserve();
     void letReserveGo();
 
+    int m_listener;
     QSocketNotifier m_waiting;
     std::function<void(int)> m_admit;
     std::vector<int> m_reserve;

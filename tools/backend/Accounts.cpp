@@ -67,6 +67,11 @@ QString emailOf(const json::Value& body)
     return textOf(body, "email").trimmed().toLower();
 }
 
+Response refreshTokenNotFound()
+{
+    return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+}
+
 } // namespace
 
 Accounts::Accounts(Database& database, Tables& tables, const Clock& clock, QString publishableKey,
@@ -107,6 +112,22 @@ QString Accounts::laneOf(const QString& operation, const Request& request)
     const bool hashes =
         operation == "signup" || (operation == "token" && request.query.queryItemValue("grant_type") == "password");
     return hashes ? "password" : "";
+}
+
+Checked<QString> Accounts::callerOf(const QString& operation, const Request& request)
+{
+    const json::Value body = request.jsonBody();
+    // What is refused before it is known to be a sign-in or a refresh is refused on the worker, as it always was.
+    if (!admit(request) || request.method != "POST" || !body.is_object())
+        return QString();
+    if (laneOf(operation, request) == "password")
+        return emailOf(body);
+    if (operation != "token" || request.query.queryItemValue("grant_type") != "refresh_token")
+        return QString();
+    const QString token = textOf(body, "refresh_token");
+    if (!ownerOf("refresh", token))
+        return std::unexpected(refreshTokenNotFound());
+    return token;
 }
 
 Response Accounts::handle(const QString& operation, const Request& request)
@@ -185,8 +206,7 @@ Response Accounts::refreshWith(const QString& token)
     const auto found = m_database.run("SELECT user_id, family, successor, reusable_until FROM tokens"
                                       " WHERE digest = ? AND kind = 'refresh' AND expires_at > ?",
                                       {digestOf(token), now});
-    const Response notFound =
-        authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+    const Response notFound = refreshTokenNotFound();
     if (found.empty())
         return notFound;
     const QString userID = found[0][0].toString();

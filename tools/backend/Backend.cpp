@@ -109,10 +109,13 @@ void Backend::route(const Request& request, const Reply& reply)
         else
             reply(caller.error());
     } else if (const auto operation = below("/auth/v1/", request.path)) {
-        // Hashing a password takes a while, and signing in writes. Nobody is known yet, so these are done in the order
-        // in which they came, but for the turns of those that hash and those that do not.
+        // Hashing a password takes a while, and signing in writes. Nobody is known yet: the requests for one e-mail
+        // address or one refresh token are done in the order in which they came, and take turns with the others.
+        const Checked<QString> caller = m_accounts.callerOf(*operation, request);
+        if (!caller)
+            return reply(caller.error());
         m_accountsWorker.answer(
-            Accounts::laneOf(*operation, request), request,
+            {.lane = Accounts::laneOf(*operation, request), .caller = *caller}, request,
             [operation = *operation, request](DatabaseWorker::Services& services) {
                 return services.accounts.handle(operation, request);
             },
@@ -134,7 +137,7 @@ void Backend::serveTable(const QString& table, const Request& request, const Rep
     if (!caller->userID)
         return reply(refusal(401, "auth_required", "Sign in first."));
     m_tablesWorker.answer(
-        *caller->userID, request,
+        {.caller = *caller->userID}, request,
         [table, userID = *caller->userID, request](DatabaseWorker::Services& services) {
             return services.tables.handle(table, userID, request);
         },

@@ -34,52 +34,76 @@ DatabaseWorker::~DatabaseWorker()
     m_queue.post([this] { m_services.reset(); });
 }
 
-void DatabaseWorker::answer(const QString& caller, const Request& request, std::function<Response(Services&)> work,
+void DatabaseWorker::answer(const Turn& turn, const Request& request, std::function<Response(Services&)> work,
                             Reply reply)
 {
-    std::deque<Job>& waiting = m_waiting[caller];
-    const bool hasTurn = !waiting.empty() || m_working == caller;
+    Lane& lane = m_lanes[turn.lane];
+    std::deque<Job>& waiting = lane.waiting[turn.caller];
+    const bool hasTurn = !waiting.empty() || m_working == turn;
     // Clients that send and leave at once would otherwise keep every place taken, and need to hold nothing.
     if (waiting.size() >= mostWaiting)
         dropAbandoned(waiting);
     if (waiting.size() >= mostWaiting)
         return reply(tooMuch());
-    if (!hasTurn)
-        m_turns.push_back(caller);
+    if (!hasTurn) {
+        if (lane.turns.empty() && !(m_working && m_working->lane == turn.lane))
+            m_laneTurns.push_back(turn.lane);
+        lane.turns.push_back(turn.caller);
+    }
     waiting.push_back({request.path, request.hasLeft, std::move(work), std::move(reply)});
     startNext();
 }
 
 void DatabaseWorker::dropAbandoned(std::deque<Job>& waiting)
 {
-    std::erase_if(waiting, [](const Job& job) { return job.hasLeft(); });
+    const auto abandoned = std::ranges::stable_partition(waiting, [](const Job& job) { return !job.hasLeft(); });
+    std::vector<Reply> replies;
+    for (Job& job : abandoned)
+        replies.push_back(std::move(job.reply));
+    waiting.erase(abandoned.begin(), abandoned.end());
+    // Nothing else would close their connections.
+    for (const Reply& reply : replies)
+        reply(tooMuch());
 }
 
 void DatabaseWorker::startNext()
 {
-    while (!m_working && !m_turns.empty()) {
-        const QString caller = m_turns.front();
-        m_turns.pop_front();
-        const auto waiting = m_waiting.find(caller);
-        // Nobody would read what they ask, and everyone else would wait for it.
-        dropAbandoned(waiting->second);
-        if (!waiting->second.empty()) {
-            start(caller, std::move(waiting->second.front()));
-            waiting->second.pop_front();
+    while (!m_working && !m_laneTurns.empty()) {
+        const QString laneName = m_laneTurns.front();
+        Lane& lane = m_lanes.at(laneName);
+        if (startNextOf(laneName, lane))
+            return;
+        // Its caller's clients had all left: the lane keeps its turn for its next caller.
+        if (lane.turns.empty()) {
+            m_laneTurns.pop_front();
+            m_lanes.erase(laneName);
         }
-        if (waiting->second.empty())
-            m_waiting.erase(waiting);
     }
 }
 
-void DatabaseWorker::start(const QString& caller, Job job)
+bool DatabaseWorker::startNextOf(const QString& laneName, Lane& lane)
 {
-    m_working = caller;
-    // A caller who has more waiting queues again only now, behind those who came while this one was under way.
-    auto done = m_lifetime.guard([this, caller, reply = std::move(job.reply)](const Response& response) {
-        m_working.reset();
-        if (m_waiting.contains(caller))
-            m_turns.push_back(caller);
+    const QString caller = lane.turns.front();
+    lane.turns.pop_front();
+    const auto waiting = lane.waiting.find(caller);
+    // Nobody would read what they ask, and everyone else would wait for it.
+    dropAbandoned(waiting->second);
+    const bool starts = !waiting->second.empty();
+    if (starts) {
+        m_laneTurns.pop_front();
+        start({laneName, caller}, std::move(waiting->second.front()));
+        waiting->second.pop_front();
+    }
+    if (waiting->second.empty())
+        lane.waiting.erase(waiting);
+    return starts;
+}
+
+void DatabaseWorker::start(const Turn& turn, Job job)
+{
+    m_working = turn;
+    auto done = m_lifetime.guard([this, turn, reply = std::move(job.reply)](const Response& response) {
+        finished(turn);
         reply(response);
         startNext();
     });
@@ -95,6 +119,20 @@ void DatabaseWorker::start(const QString& caller, Job job)
         }
         m_home.post([done = std::move(done), response = std::move(response)]() mutable { done(response); });
     });
+}
+
+void DatabaseWorker::finished(const Turn& turn)
+{
+    m_working.reset();
+    // A caller who has more waiting queues again only now, behind those who came while this one was under way; and
+    // so does its lane.
+    Lane& lane = m_lanes.at(turn.lane);
+    if (lane.waiting.contains(turn.caller))
+        lane.turns.push_back(turn.caller);
+    if (!lane.turns.empty())
+        m_laneTurns.push_back(turn.lane);
+    else
+        m_lanes.erase(turn.lane);
 }
 
 void DatabaseWorker::post(std::function<void(Services&)> work, Task done)

@@ -47,11 +47,21 @@ public:
     /// later. Thirty-two sign-ins hash for about five seconds, a third of what the program waits for a table.
     static constexpr std::size_t mostWaiting = 32;
 
+    /// Whose requests wait together, and among whom they take turns: the lanes take turns, and within each lane its
+    /// callers, so that the requests of one lane, such as those that hash a password, keep a request of another
+    /// waiting for one of theirs at the most, however many callers they come from.
+    struct Turn {
+        QString lane;
+        QString caller;
+
+        bool operator==(const Turn&) const = default;
+    };
+
     /// A database failure is answered with a 500, as on the listening thread. The requests of one caller are done in
     /// the order in which they came, and callers take turns, so that one who sends many long requests keeps each of
-    /// the others waiting for one of them at the most. A request whose client has left before its turn is dropped
-    /// unanswered.
-    void answer(const QString& caller, const Request& request, std::function<Response(Services&)> work, Reply reply);
+    /// the others waiting for one of them at the most. A request whose client has left before its turn is dropped,
+    /// and its reply told so that its connection is closed: its answer is never read.
+    void answer(const Turn& turn, const Request& request, std::function<Response(Services&)> work, Reply reply);
     /// Work that reports its failure itself, and that is done even on the way out; `done` then runs on `home`.
     void post(std::function<void(Services&)> work, Task done);
 
@@ -63,16 +73,25 @@ private:
         Reply reply;
     };
 
+    struct Lane {
+        std::map<QString, std::deque<Job>> waiting;
+        /// The callers who have requests waiting, in the order of their turns; the caller whose request is under way
+        /// takes its place again once it is done.
+        std::deque<QString> turns;
+    };
+
     static void dropAbandoned(std::deque<Job>& waiting);
     void startNext();
-    void start(const QString& caller, Job job);
+    /// Starts the next request of the lane's caller whose turn it is; false when that caller had none left.
+    bool startNextOf(const QString& laneName, Lane& lane);
+    void start(const Turn& turn, Job job);
+    void finished(const Turn& turn);
 
     Executor& m_home;
-    std::map<QString, std::deque<Job>> m_waiting;
-    /// The callers who have requests waiting, in the order of their turns; the caller whose request is under way takes
-    /// its place again once it is done.
-    std::deque<QString> m_turns;
-    std::optional<QString> m_working;
+    std::map<QString, Lane> m_lanes;
+    /// The lanes whose callers have requests waiting, in the order of their turns, as for callers.
+    std::deque<QString> m_laneTurns;
+    std::optional<Turn> m_working;
     std::unique_ptr<Services> m_services; ///< Only touched on the worker.
     std::atomic<bool> m_isClosing = false;
     Lifetime m_lifetime;

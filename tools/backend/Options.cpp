@@ -67,6 +67,8 @@ Options Options::parse(const QStringList& arguments)
          "whole body has as long again and a second for every 2 MiB.",
          "N", "5"},
         {"stream-deadline", "Seconds a stream may pass nothing either way before it is closed.", "N", "30"},
+        {"serve-deadline", "Seconds within which a request that has arrived is answered, with a 503 if need be.", "N",
+         "120"},
         {"wav-only", "Refuse Ogg uploads, as some deployments do."},
     });
     parser.process(arguments);
@@ -81,7 +83,8 @@ Options Options::parse(const QStringList& arguments)
             .refreshReuseWindow = Seconds(number(parser, "refresh-reuse-window")),
             .deadlines = {.head = deadline(parser, "head-deadline"),
                           .body = deadline(parser, "body-deadline"),
-                          .stream = deadline(parser, "stream-deadline")},
+                          .stream = deadline(parser, "stream-deadline"),
+                          .served = deadline(parser, "serve-deadline")},
             .acceptsOgg = !parser.isSet("wav-only"),
             .recognizer = engine(parser, "asr", "TAVELIN_ASR_KEY"),
             .languageModel = engine(parser, "llm", "TAVELIN_LLM_KEY")};

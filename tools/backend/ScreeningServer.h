@@ -17,11 +17,13 @@ namespace tavelin::server {
 
 /// How long a client has to send the whole head of a request, and how long it may stay silent while it sends the body;
 /// the second also bounds how long it may leave the answer unread. A stream is closed when nothing has passed on it
-/// either way for as long as its own client waits before it gives up.
+/// either way for as long as its own client waits before it gives up. A request that has arrived whole is answered
+/// within `served`, twice as long as the program waits for any answer, however long its work takes.
 struct Deadlines {
     Seconds head = 5s;
     Seconds body = 5s;
     Seconds stream = 30s;
+    Seconds served = 120s;
 
     bool operator==(const Deadlines&) const = default;
 };

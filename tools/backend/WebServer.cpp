@@ -68,6 +68,20 @@ bool hasLeft(const QPointer<QTcpSocket>& socket)
     return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
+Response notInTime()
+{
+    return refusal(503, "server_busy", "The backend could not answer in time; try again shortly.");
+}
+
+/// A client that has gone reads nothing, and one that left stray bytes behind would never be seen to close.
+void answerOrClose(QTcpSocket& socket, const Response& response)
+{
+    if (hasLeft(&socket))
+        socket.abort();
+    else
+        ScreeningServer::answer(socket, response);
+}
+
 /// As the server's parser takes it: a request that names the protocol but does not ask for the connection to be
 /// upgraded is answered as any other, and what follows it on the connection is another request.
 bool isUpgrade(const QHttpServerRequest& request)
@@ -106,10 +120,16 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     ScreeningServer::received(*socket);
     Request plain = plainRequest(request);
+    // Work that never ends, or an answer that is lost, would otherwise hold the connection and its place for good.
+    // The answer that comes after it is dropped.
+    const QPointer<QTimer> serving(
+        startDeadline(*socket, m_deadlines.served, [socket] { answerOrClose(*socket, notInTime()); }));
     plain.hasLeft = [socket = QPointer(socket)] { return hasLeft(socket); };
-    notify(onRequest, plain, [socket = QPointer(socket)](const Response& response) {
-        if (socket)
-            ScreeningServer::answer(*socket, response);
+    notify(onRequest, plain, [socket = QPointer(socket), serving](const Response& response) {
+        if (!socket || !serving || !serving->isActive())
+            return;
+        serving->stop();
+        answerOrClose(*socket, response);
     });
     return true;
 }

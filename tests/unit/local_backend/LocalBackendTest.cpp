@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
+#include <netinet/in.h>
 #include <opus.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <random>
@@ -1201,6 +1203,151 @@ TEST_F(SignIns, PastTheirBoundAreAskedToComeAgainAndARefreshWaitsForOneAtTheMost
     ASSERT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).sockets <= socketsAtRest; }));
     expectRefreshedPromptly();
     expectSignedInPromptly();
+}
+
+/// The whole of a request to the backend, as its client sends it.
+QByteArray rawRequest(const LocalBackend& backend, const QByteArray& target, const QByteArray& body)
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n"
+        + body;
+}
+
+QByteArray refreshRequest(const LocalBackend& backend, const json::Value& session)
+{
+    return rawRequest(backend, "/auth/v1/token?grant_type=refresh_token",
+                      json::serialize({{"refresh_token", session["refresh_token"]}}));
+}
+
+TEST_F(SignIns, CloseTheConnectionsOfRefreshesWhoseClientsLeftStrayBytesBehind)
+{
+    // Each sends two bytes past its body and closes at once: the backend cannot read that it has gone.
+    const QByteArray request = refreshRequest(backend, session) + "xx";
+    const quint16 port = static_cast<quint16>(QUrl(backend.address()).port());
+    for (int client = 0; client < 4200; ++client) {
+        const int file = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        ASSERT_EQ(::connect(file, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(file, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL), request.size());
+        ::close(file);
+    }
+    EXPECT_TRUE(waitUntil([&] { return ProcessUse::of(backend.processID()).openFiles < 300; }, 15s))
+        << ProcessUse::of(backend.processID()).openFiles << " files open";
+    EXPECT_EQ(ann.call("GET", "/health").status, 200);
+    expectSignedInPromptly();
+}
+
+/// Clients that each send a request, and send it again on a new connection as soon as it has been answered.
+class LoopingClients {
+public:
+    LoopingClients(const LocalBackend& backend, int count, const QByteArray& request)
+        : m_sockets(static_cast<std::size_t>(count))
+    {
+        const auto port = static_cast<quint16>(QUrl(backend.address()).port());
+        for (auto& socket : m_sockets) {
+            socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* client = socket.get();
+            QObject::connect(client, &QTcpSocket::connected, [client, request] { client->write(request); });
+            QObject::connect(client, &QTcpSocket::readyRead, [this, client] {
+                if (client->readAll().startsWith("HTTP/1.1 "))
+                    ++m_answers;
+            });
+            // Queued, so that the socket has finished closing before it opens again.
+            QObject::connect(
+                client, &QTcpSocket::disconnected, client,
+                [client, port] { client->connectToHost(QHostAddress::LocalHost, port); }, Qt::QueuedConnection);
+            client->connectToHost(QHostAddress::LocalHost, port);
+        }
+    }
+    LoopingClients(const LoopingClients&) = delete;
+    LoopingClients& operator=(const LoopingClients&) = delete;
+    ~LoopingClients()
+    {
+        for (auto& socket : m_sockets)
+            socket->disconnect();
+    }
+
+    int answers() const { return m_answers; }
+
+private:
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+    int m_answers = 0;
+};
+
+TEST_F(SignIns, OfOneUserThatLoopKeepNobodyElseFromSigningInOrRefreshing)
+{
+    Client bob(backend);
+    json::Value bobsSession = bob.signUp("bob@example.com");
+    // As many as may wait for one e-mail address and one more, each sent again as soon as it is answered, and
+    // refreshes of tokens that nobody was given.
+    const LoopingClients wrong(backend, 33, wrongSignIn);
+    const LoopingClients unknown(backend, 40, refreshRequest(backend, {{"refresh_token", "nobody's"}}));
+    ASSERT_TRUE(waitUntil([&] { return wrong.answers() > 1 && unknown.answers() > 40; }));
+
+    const Client::Answer signedIn = promptly([&] {
+        return bob.call("POST", "/auth/v1/token?grant_type=password",
+                        R"({"email":"bob@example.com","password":"hunter22"})");
+    });
+    EXPECT_EQ(signedIn.status, 200) << signedIn.text.toStdString();
+    const Client::Answer refreshed = promptly([&] { return bob.refresh(signedIn.body); });
+    EXPECT_EQ(refreshed.status, 200) << refreshed.text.toStdString();
+    Client carol(backend);
+    EXPECT_EQ(promptly([&] {
+                  return carol.call("POST", "/auth/v1/signup",
+                                    R"({"email":"carol@example.com","password":"hunter22"})");
+              }).status,
+              200);
+    expectRefreshedPromptly();
+    // A retried refresh waits behind its first, and gets the same session.
+    std::optional<Client::Answer> first;
+    const Cancellable sent = ann.send("POST", "/auth/v1/token?grant_type=refresh_token",
+                                      json::serialize({{"refresh_token", session["refresh_token"]}}),
+                                      [&](const Client::Answer& answer) { first = answer; });
+    const Client::Answer retried = promptly([&] { return ann.refresh(session); });
+    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
+    EXPECT_EQ(retried.status, 200) << retried.text.toStdString();
+    EXPECT_EQ(retried.body["refresh_token"], first->body["refresh_token"]);
+    // Ann's own sign-in waits with the wrong ones for her address: it is answered at once or asked to come again.
+    const int status = promptly([&] {
+                           return ann.call("POST", "/auth/v1/token?grant_type=password",
+                                           R"({"email":"ann@example.com","password":"hunter22"})");
+                       }).status;
+    EXPECT_THAT(status, testing::AnyOf(200, 503));
+}
+
+TEST(LocalBackend, AnswersARequestThatWaitsPastItsDeadlineAndFreesItsPlace)
+{
+    LocalBackend backend({"--serve-deadline", "1"});
+    Client ann(backend);
+    ann.signUp("ann@example.com");
+    // Each hashes for a seventh of a second or more: more than a second in all.
+    const QByteArray body = R"({"email":"ann@example.com","password":"wrong-password"})";
+    const auto held = silentClients(backend, 20, rawRequest(backend, "/auth/v1/token?grant_type=password", body));
+    ASSERT_TRUE(waitUntil([&] { return answeredWith(held, "server_busy") > 0; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return allClosed(held); }, 3s));
+    // Those that were answered so are dropped, rather than keep Ann's sign-in waiting past its own deadline.
+    QElapsedTimer answering;
+    answering.start();
+    EXPECT_EQ(
+        ann.call("POST", "/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":"hunter22"})")
+            .status,
+        200);
+    EXPECT_LT(answering.elapsed(), 1000);
+}
+
+TEST(LocalBackend, ServesWithQtsOwnEventLoop)
+{
+    qputenv("QT_NO_GLIB", "1");
+    LocalBackend backend;
+    qunsetenv("QT_NO_GLIB");
+    Client client(backend);
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+    EXPECT_TRUE(client.signUp("ann@example.com").contains("access_token"));
+    EXPECT_EQ(
+        client
+            .call("POST", "/auth/v1/token?grant_type=password", R"({"email":"ann@example.com","password":"hunter22"})")
+            .status,
+        200);
 }
 
 /// A raw connection to the backend's realtime stream, opened: what follows are the client's frames.
