@@ -3,17 +3,19 @@
 
 #include "base/Date.h"
 #include "tools/backend/Exchange.h"
+#include "tools/backend/Load.h"
 
 #include <QTcpServer>
 
 #include <functional>
-#include <list>
-#include <map>
+#include <memory>
 
 class QTimer;
 class QWebSocket;
 
 namespace tavelin::server {
+
+class Ticket;
 
 /// How long a client has to send the whole head of a request, and how long it may stay silent while it sends the body;
 /// the second also bounds how long it may leave the answer unread. A stream is closed when nothing has passed on it
@@ -33,6 +35,8 @@ using HeadCheck = std::function<Checked<void>(const Request&, qint64 bodyLength)
 /// what clients can hold: the connections open at once, the time they may take, and the bodies being received in all.
 class ScreeningServer final : public QTcpServer {
 public:
+    /// No sound head is larger.
+    static constexpr qint64 largestHead = qint64{32} << 10;
     static constexpr qint64 largestBody = qint64{32} << 20;
     /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
     /// to come again later: the body still being received that was admitted last, so that one admitted earlier keeps
@@ -83,29 +87,6 @@ public:
     static void answer(QTcpSocket& socket, const Response& response);
 
 private:
-    class Ticket;
-
-    struct Load {
-        int connections = 0;
-        qint64 bodyBytes = 0;
-        qint64 unfinishedFrameBytes = 0;
-        /// The connections that were turned away, kept only so that their clients can read why, and those still
-        /// sending their heads; in each, the one that has waited longest first. Then the streams and the bodies being
-        /// received, the one that has passed nothing for longest first. None holds a request that arrived whole, and
-        /// they make room in this order.
-        std::list<Ticket*> turnedAway;
-        std::list<Ticket*> heads;
-        /// Those that have passed nothing since they began, whoever began first, come before the others: one that
-        /// has only just begun has not passed nothing for longest.
-        std::list<Ticket*> silentSinceBegun;
-        std::list<Ticket*> inProgress;
-        std::size_t mostInProgress = 1;
-        /// The bodies being received that count towards the bodies in all, in the order in which they were admitted.
-        std::list<Ticket*> countedBodies;
-        /// The streams by their clients, so that each stream, once opened on its own socket, finds its place.
-        std::map<quint64, Ticket*> streams;
-    };
-
     void admit(int descriptor);
     void makeRoom();
     void screen(QTcpSocket& socket, Ticket& ticket);
