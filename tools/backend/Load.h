@@ -27,7 +27,8 @@ struct Load {
     std::list<Ticket*> silentSinceBegun;
     std::list<Ticket*> inProgress;
     std::size_t mostInProgress = 1;
-    /// The bodies being received that count towards the bodies in all, in the order in which they were admitted.
+    /// The bodies being received that count towards the bodies in all, the one that has passed nothing for longest
+    /// first.
     std::list<Ticket*> countedBodies;
     /// The streams by their clients, so that each stream, once opened on its own socket, finds its place.
     std::map<quint64, Ticket*> streams;

@@ -216,8 +216,7 @@ void ScreeningServer::admit(int descriptor)
 
 void ScreeningServer::makeRoom()
 {
-    for (std::list<Ticket*>* waiting :
-         {&m_load->turnedAway, &m_load->heads, &m_load->silentSinceBegun, &m_load->inProgress}) {
+    for (std::list<Ticket*>* waiting : {&m_load->turnedAway, &m_load->heads}) {
         while (!waiting->empty()) {
             Ticket* first = waiting->front();
             // A head that has arrived by now, though it has not been read yet, is screened rather than cut: among a
@@ -228,6 +227,8 @@ void ScreeningServer::makeRoom()
             return;
         }
     }
+    if (Ticket* silent = Ticket::silentLongest(*m_load))
+        silent->makeRoom();
 }
 
 void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
@@ -247,9 +248,6 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
         if (const Checked<void> admitted = m_admitsBody(requestOf(head), *body); !admitted)
             body = std::unexpected(admitted.error());
     }
-    // Only what has been received counts: what is announced costs nothing until it arrives.
-    if (body && isCounted(*body) && m_load->bodyBytes + *body > largestBodiesInAll)
-        body = std::unexpected(tooMuch());
     if (!body) {
         ticket.refuse(body.error());
         return;
@@ -276,17 +274,16 @@ void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headByt
     const qint64 arrived = socket.bytesAvailable();
     if (isCounted(requestLength - headBytes)) {
         ticket.received(arrived - headBytes);
-        // Whichever read crosses the bound, the body admitted last that holds anything gives way: this one, perhaps.
-        auto& bodies = m_load->countedBodies;
+        // Whichever read crosses the bound, the other body that has passed nothing for longest gives way, so that one
+        // that keeps coming keeps its place, and the newest is never refused for those that stall. As no body is larger
+        // than half the room, this one always fits once the others have given way.
+        const auto& bodies = m_load->countedBodies;
         while (m_load->bodyBytes > largestBodiesInAll) {
-            const auto last = std::ranges::find_if(bodies.rbegin(), bodies.rend(),
-                                                   [](const Ticket* body) { return body->body() > 0; });
-            if (last == bodies.rend())
+            const auto silent = std::ranges::find_if(
+                bodies, [&ticket](const Ticket* body) { return body != &ticket && body->body() > 0; });
+            if (silent == bodies.end())
                 break;
-            Ticket& refused = **last;
-            refuseBody(refused);
-            if (&refused == &ticket)
-                return;
+            refuseBody(**silent);
         }
     }
     if (arrived < requestLength)

@@ -2,9 +2,11 @@
 
 #include "tools/backend/ScreeningServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
+#include <sys/ioctl.h>
 
 namespace tavelin::server {
 namespace {
@@ -64,11 +66,16 @@ void Ticket::streamBegins()
 
 void Ticket::opened(QWebSocket& stream)
 {
+    m_stream = &stream;
     // Each frame that arrives may be answered, a ping by the stream itself, and what the client leaves unread
     // would otherwise be held for as long as it goes on sending: checked as each frame of data arrives, and once
     // the stream has read what arrived.
-    connect(&stream, &QWebSocket::textFrameReceived, this, [this] { passedOnStream(); });
-    connect(&stream, &QWebSocket::binaryFrameReceived, this, [this] { passedOnStream(); });
+    connect(&stream, &QWebSocket::textFrameReceived, this, [this](const QString& frame, bool isLastFrame) {
+        // As the stream gathers it.
+        frameArrived(frame.size() * qint64{sizeof(QChar)}, isLastFrame);
+    });
+    connect(&stream, &QWebSocket::binaryFrameReceived, this,
+            [this](const QByteArray& frame, bool isLastFrame) { frameArrived(frame.size(), isLastFrame); });
     connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::cutOffWhenUnread);
     // Connected after the stream's own reading, so that only what it has left of a frame not yet whole is counted.
     connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::holdUnfinishedFrame);
@@ -76,6 +83,8 @@ void Ticket::opened(QWebSocket& stream)
 
 void Ticket::passed()
 {
+    if (m_bodyPlace)
+        m_load->countedBodies.splice(m_load->countedBodies.end(), m_load->countedBodies, *m_bodyPlace);
     if (m_queue == &m_load->inProgress)
         m_queue->splice(m_queue->end(), *m_queue, m_place);
     else if (m_queue == &m_load->silentSinceBegun)
@@ -101,9 +110,26 @@ void Ticket::makeRoom()
     m_socket.abort();
 }
 
-void Ticket::passedOnStream()
+bool Ticket::hasWaiting() const
 {
-    passed();
+    int waiting = 0;
+    return ::ioctl(static_cast<int>(m_socket.socketDescriptor()), FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+void Ticket::frameArrived(qint64 bytes, bool isLastFrame)
+{
+    if (isLastFrame) {
+        m_messageBytes = 0;
+        m_messageFrames = 0;
+        passed();
+    } else {
+        m_messageBytes += bytes;
+        // Each frame, however empty, costs the loop a turn: a message of endless frames would keep it busy.
+        if (++m_messageFrames > ScreeningServer::mostFramesOfAMessage) {
+            makeRoom();
+            return;
+        }
+    }
     cutOffWhenUnread();
 }
 
@@ -117,18 +143,25 @@ void Ticket::holdUnfinishedFrame()
 {
     if (m_released)
         return;
-    received(m_socket.bytesAvailable());
+    received(m_socket.bytesAvailable() + m_messageBytes);
     // This one may be gone once it has made room.
     const std::shared_ptr<Load> load = m_load;
     while (load->unfinishedFrameBytes > ScreeningServer::largestUnfinishedFramesInAll) {
-        const auto most =
-            std::ranges::max_element(load->streams, {}, [](const auto& stream) { return stream.second->body(); });
+        // Of those that hold as much, another than this one: what this one holds is given back only once the loop has
+        // served every socket that is ready now.
+        const auto most = std::ranges::max_element(load->streams, {}, [this](const auto& stream) {
+            return std::pair(stream.second->body(), stream.second != this);
+        });
         if (most == load->streams.end() || most->second->body() == 0)
             break;
         Ticket* const giving = most->second;
+        const QPointer<QWebSocket> stream = giving->m_stream;
         giving->makeRoom();
         if (giving == this)
             break;
+        // Its stream holds what it has gathered of a message, and a stream is deleted only once the loop has served
+        // every socket that is ready now: among many that each bring a MiB at once, all of them.
+        delete stream.data();
     }
 }
 
@@ -157,13 +190,27 @@ void Ticket::beginProgress()
 {
     wait(m_load->silentSinceBegun);
     if (m_load->silentSinceBegun.size() + m_load->inProgress.size() > m_load->mostInProgress) {
-        for (std::list<Ticket*>* waiting : {&m_load->silentSinceBegun, &m_load->inProgress}) {
-            if (!waiting->empty() && waiting->front() != this) {
-                waiting->front()->makeRoom();
-                return;
+        if (Ticket* silent = silentLongest(*m_load, this))
+            silent->makeRoom();
+    }
+}
+
+Ticket* Ticket::silentLongest(Load& load, const Ticket* spared)
+{
+    // Each that has sent something meanwhile goes to the end, and so is looked at once at the most.
+    for (std::size_t looked = load.silentSinceBegun.size() + load.inProgress.size(); looked > 0; --looked) {
+        Ticket* first = nullptr;
+        for (const std::list<Ticket*>* waiting : {&load.silentSinceBegun, &load.inProgress}) {
+            if (!waiting->empty() && waiting->front() != spared) {
+                first = waiting->front();
+                break;
             }
         }
+        if (!first || !first->hasWaiting())
+            return first;
+        first->passed();
     }
+    return nullptr;
 }
 
 void Ticket::release()

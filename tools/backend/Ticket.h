@@ -5,13 +5,14 @@
 #include "tools/backend/Load.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWebSocket>
 
 #include <memory>
 #include <optional>
 
 class QHostAddress;
 class QTcpSocket;
-class QWebSocket;
 
 namespace tavelin::server {
 
@@ -34,10 +35,14 @@ public:
     void bodyBegins(bool isCounted);
     void bodyArrived();
     void streamBegins();
-    /// The stream that has been opened on this connection, whose frames of data keep its place.
+    /// The stream that has been opened on this connection, whose whole messages keep its place.
     void opened(QWebSocket& stream);
-    /// Something has arrived: the stream or body in progress goes to the end of those that may make room.
+    /// Something has arrived: the stream or body in progress goes to the end of those that may make room, and a body to
+    /// the end of the bodies.
     void passed();
+    /// Whether its client has sent what the system holds for it and the loop has not read yet: a client that the loop
+    /// is behind with is not silent.
+    bool hasWaiting() const;
 
     /// What it has received of its body, or, for a stream, of a frame that is not whole yet.
     qint64 body() const { return m_body; }
@@ -47,8 +52,14 @@ public:
     /// Gives up the connection's place at once: its file is closed with it.
     void makeRoom();
 
+    /// The stream or body in progress that has passed nothing for longest, but for the one spared; one whose client
+    /// has sent something that the loop has not read yet is looked past.
+    static Ticket* silentLongest(Load& load, const Ticket* spared = nullptr);
+
 private:
-    void passedOnStream();
+    /// A frame of data: only the last frame of a message passes it, and what the frames before it hold, with the
+    /// stream itself, counts towards the frames not yet whole.
+    void frameArrived(qint64 bytes, bool isLastFrame);
     void cutOffWhenUnread();
     /// Past the bound of them all, the stream that holds the most gives way: this one, perhaps.
     void holdUnfinishedFrame();
@@ -66,8 +77,12 @@ private:
     std::list<Ticket*>::iterator m_place;
     std::optional<std::list<Ticket*>::iterator> m_bodyPlace;
     qint64 m_body = 0;
+    /// What a stream holds of a message whose last frame has not arrived, and in how many frames.
+    qint64 m_messageBytes = 0;
+    int m_messageFrames = 0;
     /// What the received bytes count towards.
     qint64* m_held = &m_load->bodyBytes;
+    QPointer<QWebSocket> m_stream;
     /// A stream's client, while its place is kept.
     std::optional<quint64> m_client;
     bool m_released = false;
