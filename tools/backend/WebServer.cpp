@@ -1,5 +1,6 @@
 #include "tools/backend/WebServer.h"
 
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
 #include <QPointer>
@@ -44,15 +45,17 @@ int connectionLimit()
 void closeWhenIdle(QWebSocket& socket, Seconds silence)
 {
     QTimer* deadline = startDeadline(socket, silence, [&socket] { socket.abort(); });
-    QTimer* answering = startDeadline(socket, silence, [] {});
-    answering->stop();
-    for (QTimer* timer : {deadline, answering}) {
-        const auto restart = qOverload<>(&QTimer::start);
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, timer, restart);
-        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, timer, restart);
-    }
-    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, answering] {
-        if (answering->isActive())
+    // A time rather than a second timer: every timer that runs is one more that each timer started passes by, and
+    // thousands of streams would make every deadline of the listener slow to start.
+    auto lastMessage = std::make_shared<QElapsedTimer>();
+    const auto received = [deadline, lastMessage] {
+        lastMessage->start();
+        deadline->start();
+    };
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, deadline, received);
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, deadline, received);
+    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, lastMessage, silence] {
+        if (lastMessage->isValid() && Seconds(lastMessage->elapsed() / 1000.0) < silence)
             deadline->start();
     });
 }
