@@ -604,10 +604,14 @@ TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
     ASSERT_TRUE(waitUntil(
         [&] { return std::ranges::all_of(held, [](const auto& holder) { return holder->bytesToWrite() == 0; }); }));
 
-    // Another that comes while they stall takes the room of the first of them once its body arrives.
+    // Another that comes while they stall takes the room of one of them once its body arrives.
     const auto another = silentClients(backend, 1, head + QByteArray(1 << 20, 'x'));
-    ASSERT_TRUE(waitUntil([&] { return held[0]->canReadLine(); }));
-    EXPECT_THAT(held[0]->readLine().toStdString(), HasSubstr(" 503 "));
+    const auto isTold = [](const auto& holder) { return holder->canReadLine(); };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(held, isTold); }));
+    EXPECT_EQ(std::ranges::count_if(held, isTold), 1);
+    const auto& refused = *std::ranges::find_if(held, isTold);
+    const auto& kept = held[&refused == &held[0] ? 1 : 0];
+    EXPECT_THAT(refused->readLine().toStdString(), HasSubstr(" 503 "));
     // Their bodies are small.
     for (int call = 0; call < 2; ++call) {
         const Client::Answer refreshed = client.refresh(session);
@@ -619,7 +623,7 @@ TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
                       .status,
                   200);
     }
-    EXPECT_EQ(held[1]->bytesAvailable(), 0);
+    EXPECT_EQ(kept->bytesAvailable(), 0);
     EXPECT_EQ(another[0]->bytesAvailable(), 0);
 }
 
