@@ -56,5 +56,23 @@ TEST(ScreeningBench, HealthWhileStreamsAreHeld)
             .target = 50});
 }
 
+TEST(ScreeningBench, HealthWhileStreamsSendEvents)
+{
+    test::openAsManyFilesAsAllowed();
+    test::LocalBackend backend;
+    // More than the backend lets in, each of an install of its own, so that those cut off come again at once.
+    constexpr int streams = 4100;
+    const test::TricklingHeads sending(
+        static_cast<quint16>(QUrl(backend.address()).port()), streams, 20s,
+        [&](std::size_t index) {
+            return test::streamOpening(backend.publishableKey(), "install-" + QString::number(index));
+        },
+        test::eventFrame);
+    ASSERT_TRUE(test::waitUntil([&] { return sending.reconnections() > streams; }, 60s));
+    report({.name = "backend: /health while 4,100 reconnecting streams send events",
+            .value = healthWhileHeld(backend),
+            .target = 100});
+}
+
 } // namespace
 } // namespace tavelin::bench

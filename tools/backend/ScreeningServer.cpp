@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Regex.h"
 #include "platform/ConnectionAcceptor.h"
+#include "tools/backend/Ticket.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -12,7 +13,6 @@
 namespace tavelin::server {
 namespace {
 
-constexpr qint64 largestHead = qint64{32} << 10;
 /// Connections that the system keeps waiting while a burst of them is let in, rather than make them try again.
 constexpr int waitingConnections = 1024;
 /// Places that streams and bodies in progress never take, for heads and the requests being answered: as many as
@@ -21,7 +21,6 @@ constexpr int waitingConnections = 1024;
 constexpr int placesKeptForHeads = 64;
 const char* const deadlineName = "deadline";
 const char* const wholeBodyDeadlineName = "whole body";
-const char* const ticketName = "ticket";
 
 /// The length of the body that a sound head announces.
 Checked<qint64> screened(const QString& head)
@@ -53,7 +52,7 @@ Checked<qint64> screened(const QString& head)
 /// that sign-in and refresh pass while large bodies take all the room.
 bool isCounted(qint64 body)
 {
-    return body > largestHead;
+    return body > ScreeningServer::largestHead;
 }
 
 /// A sound head as the services see a request, without its body.
@@ -89,229 +88,7 @@ void disarm(QTcpSocket& socket, const char* name = deadlineName)
     delete socket.findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
 }
 
-/// Closing at once would reset a client that is still sending, before it has read why.
-void turnAway(QTcpSocket& socket, const Response& objection)
-{
-    write(socket, objection);
-    // What it still sends is dropped a little at a time, never held.
-    socket.setReadBufferSize(largestHead);
-    const auto drop = [&socket] {
-        std::array<char, 16 << 10> dropped{};
-        while (socket.read(dropped.data(), dropped.size()) > 0) {}
-    };
-    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, drop);
-    drop();
-    QObject::connect(&socket, &QTcpSocket::disconnected, &socket, &QObject::deleteLater);
-    QTimer::singleShot(10s, &socket, &QObject::deleteLater);
-}
-
-/// Names a connection to this listener among those open.
-quint64 clientOf(const QHostAddress& address, quint16 port)
-{
-    return quint64{address.toIPv4Address()} << 16 | port;
-}
-
-Response tooLate()
-{
-    return refusal(408, "request_timeout", "The request did not arrive in time.");
-}
-
 } // namespace
-
-/// Counts a connection, its place among those that may make room for another, and what it has received of its body,
-/// for as long as it is open, or until it makes room.
-class ScreeningServer::Ticket final : public QObject {
-public:
-    Ticket(QTcpSocket& socket, std::shared_ptr<ScreeningServer::Load> load)
-        : QObject(&socket)
-        , m_socket(socket)
-        , m_load(std::move(load))
-    {
-        setObjectName(ticketName);
-        ++m_load->connections;
-        wait(m_load->heads);
-        connect(&socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    }
-    Ticket(const Ticket&) = delete;
-    Ticket& operator=(const Ticket&) = delete;
-
-    ~Ticket() override { release(); }
-
-    static Ticket* of(QTcpSocket& socket)
-    {
-        return static_cast<Ticket*>(socket.findChild<QObject*>(ticketName, Qt::FindDirectChildrenOnly));
-    }
-
-    QTcpSocket& socket() const { return m_socket; }
-
-    void headArrived() { leave(); }
-
-    /// Takes a place among the streams and bodies in progress, and, when the body counts towards the bodies in all,
-    /// the last place among those.
-    void bodyBegins(bool isCounted)
-    {
-        if (isCounted)
-            m_bodyPlace = m_load->countedBodies.insert(m_load->countedBodies.end(), this);
-        beginProgress();
-    }
-
-    void bodyArrived()
-    {
-        leaveBodies();
-        leave();
-    }
-
-    void streamBegins()
-    {
-        m_client = clientOf(m_socket.peerAddress(), m_socket.peerPort());
-        m_load->streams[*m_client] = this;
-        // From now on, what it holds is what has arrived of a frame that is not whole yet.
-        received(0);
-        m_held = &m_load->unfinishedFrameBytes;
-        beginProgress();
-    }
-
-    /// The stream that has been opened on this connection, whose frames of data keep its place.
-    void opened(QWebSocket& stream)
-    {
-        // Each frame that arrives may be answered, a ping by the stream itself, and what the client leaves unread
-        // would otherwise be held for as long as it goes on sending: checked as each frame of data arrives, and once
-        // the stream has read what arrived.
-        connect(&stream, &QWebSocket::textFrameReceived, this, [this] { passedOnStream(); });
-        connect(&stream, &QWebSocket::binaryFrameReceived, this, [this] { passedOnStream(); });
-        connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::cutOffWhenUnread);
-        // Connected after the stream's own reading, so that only what it has left of a frame not yet whole is counted.
-        connect(&m_socket, &QTcpSocket::readyRead, this, &Ticket::holdUnfinishedFrame);
-    }
-
-    /// Something has arrived: the stream or body in progress goes to the end of those that may make room.
-    void passed()
-    {
-        if (m_queue == &m_load->inProgress)
-            m_queue->splice(m_queue->end(), *m_queue, m_place);
-        else if (m_queue == &m_load->silentSinceBegun)
-            wait(m_load->inProgress);
-    }
-
-    /// What it has received of its body, or, for a stream, of a frame that is not whole yet.
-    qint64 body() const { return m_body; }
-
-    void received(qint64 body) { *m_held += body - std::exchange(m_body, body); }
-
-    void refuse(const Response& objection)
-    {
-        received(0);
-        leaveBodies();
-        wait(m_load->turnedAway);
-        turnAway(m_socket, objection);
-    }
-
-    /// Gives up the connection's place at once: its file is closed with it.
-    void makeRoom()
-    {
-        // A client that was turned away has been told why already, and a stream speaks HTTP no more.
-        const bool isTold = m_queue == &m_load->turnedAway || m_client;
-        release();
-        if (!isTold)
-            write(m_socket, tooLate());
-        m_socket.flush();
-        m_socket.abort();
-    }
-
-private:
-    void passedOnStream()
-    {
-        passed();
-        cutOffWhenUnread();
-    }
-
-    void cutOffWhenUnread()
-    {
-        if (m_socket.bytesToWrite() > ScreeningServer::mostUnreadOfAStream)
-            makeRoom();
-    }
-
-    /// Past the bound of them all, the stream that holds the most gives way: this one, perhaps.
-    void holdUnfinishedFrame()
-    {
-        if (m_released)
-            return;
-        received(m_socket.bytesAvailable());
-        // This one may be gone once it has made room.
-        const std::shared_ptr<ScreeningServer::Load> load = m_load;
-        while (load->unfinishedFrameBytes > ScreeningServer::largestUnfinishedFramesInAll) {
-            const auto most =
-                std::ranges::max_element(load->streams, {}, [](const auto& stream) { return stream.second->body(); });
-            if (most == load->streams.end() || most->second->body() == 0)
-                break;
-            Ticket* const giving = most->second;
-            giving->makeRoom();
-            if (giving == this)
-                break;
-        }
-    }
-
-    /// Takes the last place among these, and leaves any other.
-    void wait(std::list<Ticket*>& queue)
-    {
-        if (m_released)
-            return;
-        leave();
-        m_queue = &queue;
-        m_place = queue.insert(queue.end(), this);
-    }
-
-    void leave()
-    {
-        if (m_queue)
-            std::exchange(m_queue, nullptr)->erase(m_place);
-    }
-
-    void leaveBodies()
-    {
-        if (m_bodyPlace)
-            m_load->countedBodies.erase(*std::exchange(m_bodyPlace, std::nullopt));
-    }
-
-    /// Past their bound, the one that has passed nothing for longest makes room; this one, just come, never does.
-    void beginProgress()
-    {
-        wait(m_load->silentSinceBegun);
-        if (m_load->silentSinceBegun.size() + m_load->inProgress.size() > m_load->mostInProgress) {
-            for (std::list<Ticket*>* waiting : {&m_load->silentSinceBegun, &m_load->inProgress}) {
-                if (!waiting->empty() && waiting->front() != this) {
-                    waiting->front()->makeRoom();
-                    return;
-                }
-            }
-        }
-    }
-
-    void release()
-    {
-        if (std::exchange(m_released, true))
-            return;
-        leave();
-        leaveBodies();
-        if (const auto stream = m_client ? m_load->streams.find(*m_client) : m_load->streams.end();
-            stream != m_load->streams.end() && stream->second == this)
-            m_load->streams.erase(stream);
-        received(0);
-        --m_load->connections;
-    }
-
-    QTcpSocket& m_socket;
-    std::shared_ptr<ScreeningServer::Load> m_load;
-    std::list<Ticket*>* m_queue = nullptr;
-    std::list<Ticket*>::iterator m_place;
-    std::optional<std::list<Ticket*>::iterator> m_bodyPlace;
-    qint64 m_body = 0;
-    /// What the received bytes count towards.
-    qint64* m_held = &m_load->bodyBytes;
-    /// A stream's client, while its place is kept.
-    std::optional<quint64> m_client;
-    bool m_released = false;
-};
 
 QTimer* startDeadline(QObject& connection, Seconds time, const std::function<void()>& expire)
 {
@@ -439,8 +216,7 @@ void ScreeningServer::admit(int descriptor)
 
 void ScreeningServer::makeRoom()
 {
-    for (std::list<Ticket*>* waiting :
-         {&m_load->turnedAway, &m_load->heads, &m_load->silentSinceBegun, &m_load->inProgress}) {
+    for (std::list<Ticket*>* waiting : {&m_load->turnedAway, &m_load->heads}) {
         while (!waiting->empty()) {
             Ticket* first = waiting->front();
             // A head that has arrived by now, though it has not been read yet, is screened rather than cut: among a
@@ -451,6 +227,8 @@ void ScreeningServer::makeRoom()
             return;
         }
     }
+    if (Ticket* silent = Ticket::silentLongest(*m_load))
+        silent->makeRoom();
 }
 
 void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
@@ -470,9 +248,6 @@ void ScreeningServer::screen(QTcpSocket& socket, Ticket& ticket)
         if (const Checked<void> admitted = m_admitsBody(requestOf(head), *body); !admitted)
             body = std::unexpected(admitted.error());
     }
-    // Only what has been received counts: what is announced costs nothing until it arrives.
-    if (body && isCounted(*body) && m_load->bodyBytes + *body > largestBodiesInAll)
-        body = std::unexpected(tooMuch());
     if (!body) {
         ticket.refuse(body.error());
         return;
@@ -499,17 +274,16 @@ void ScreeningServer::receive(QTcpSocket& socket, Ticket& ticket, qint64 headByt
     const qint64 arrived = socket.bytesAvailable();
     if (isCounted(requestLength - headBytes)) {
         ticket.received(arrived - headBytes);
-        // Whichever read crosses the bound, the body admitted last that holds anything gives way: this one, perhaps.
-        auto& bodies = m_load->countedBodies;
+        // Whichever read crosses the bound, the other body that has passed nothing for longest gives way, so that one
+        // that keeps coming keeps its place, and the newest is never refused for those that stall. As no body is larger
+        // than half the room, this one always fits once the others have given way.
+        const auto& bodies = m_load->countedBodies;
         while (m_load->bodyBytes > largestBodiesInAll) {
-            const auto last = std::ranges::find_if(bodies.rbegin(), bodies.rend(),
-                                                   [](const Ticket* body) { return body->body() > 0; });
-            if (last == bodies.rend())
+            const auto silent = std::ranges::find_if(
+                bodies, [&ticket](const Ticket* body) { return body != &ticket && body->body() > 0; });
+            if (silent == bodies.end())
                 break;
-            Ticket& refused = **last;
-            refuseBody(refused);
-            if (&refused == &ticket)
-                return;
+            refuseBody(**silent);
         }
     }
     if (arrived < requestLength)

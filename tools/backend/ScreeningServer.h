@@ -3,17 +3,19 @@
 
 #include "base/Date.h"
 #include "tools/backend/Exchange.h"
+#include "tools/backend/Load.h"
 
 #include <QTcpServer>
 
 #include <functional>
-#include <list>
-#include <map>
+#include <memory>
 
 class QTimer;
 class QWebSocket;
 
 namespace tavelin::server {
+
+class Ticket;
 
 /// How long a client has to send the whole head of a request, and how long it may stay silent while it sends the body;
 /// the second also bounds how long it may leave the answer unread. A stream is closed when nothing has passed on it
@@ -35,11 +37,14 @@ using HeadCheck = std::function<Checked<void>(const Request&, qint64 bodyLength)
 /// what clients can hold: the connections open at once, the time they may take, and the bodies being received in all.
 class ScreeningServer final : public QTcpServer {
 public:
+    /// No sound head is larger.
+    static constexpr qint64 largestHead = qint64{32} << 10;
     static constexpr qint64 largestBody = qint64{32} << 20;
     /// What the bodies received and not yet answered may add up to, two of the largest; past it, a request is asked
-    /// to come again later: the body still being received that was admitted last, so that one admitted earlier keeps
-    /// its place. Receiving one takes about two and a half times its size. A body no larger than a head is bounded
-    /// with its connection, as a head is, and never waits for the room that large ones take.
+    /// to come again later: the body still being received that has passed nothing for longest, so that one that keeps
+    /// coming keeps its place, and clients that stall cannot keep the room from a newcomer. Receiving one takes about
+    /// two and a half times its size. A body no larger than a head is bounded with its connection, as a head is, and
+    /// never waits for the room that large ones take.
     static constexpr qint64 largestBodiesInAll = 2 * largestBody;
     /// A body has the body deadline and then a second for each of these bytes. The longest recording that the
     /// program sends, nine minutes as WAV, may take 13 s, less than the program itself waits for it; on loopback it
@@ -48,13 +53,18 @@ public:
     static constexpr qint64 slowestBodyRate = qint64{2} << 20;
     /// The largest message of a stream, and so its largest frame.
     static constexpr qint64 largestMessage = qint64{1} << 20;
+    /// The frames that a message of a stream may take before its last; past them, the stream is cut off. The
+    /// program sends each message as one frame, and a client that splits the largest message into frames of 16 KiB
+    /// still fits.
+    static constexpr int mostFramesOfAMessage = 64;
     /// What a stream's client may leave unread of what was sent to it, past what the system holds; past it, the
     /// stream is cut off. A stream's answers are short events, which its client reads as they come, and each of them
     /// waiting here takes many times its length.
     static constexpr qint64 mostUnreadOfAStream = qint64{16} << 10;
-    /// What the streams may hold in all of frames that they have not finished receiving, sixteen of the largest;
-    /// past it, the stream that holds the most is cut off. A stream of the program's sends short frames, each of which
-    /// is read as soon as it has arrived, and so holds a small part of this at the most and never the most of all.
+    /// What the streams may hold in all of frames and messages that they have not finished receiving, sixteen of the
+    /// largest messages; past it, the stream that holds the most is cut off. A stream of the program's sends short
+    /// messages of one frame, each of which is read as soon as it has arrived, and so holds a small part of this at
+    /// the most and never the most of all.
     static constexpr qint64 largestUnfinishedFramesInAll = 16 * largestMessage;
 
     /// Past the connection limit, the connection that was turned away longest ago makes room for a new one, else the
@@ -78,36 +88,14 @@ public:
     /// Stops the deadline once the request to open a stream has been taken in; the stream reads from then on.
     static void upgraded(QTcpSocket& socket);
     /// The stream opened on a connection that was upgraded keeps its place among the streams and bodies in progress
-    /// by the frames of data that its client sends, and is cut off once its client leaves too much of it unread.
+    /// by the whole messages that its client sends, and is cut off once its client leaves too much of it unread, or
+    /// sends a message of too many frames.
     void opened(QWebSocket& stream);
     /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
     /// the body's deadline is cut off.
     static void answer(QTcpSocket& socket, const Response& response);
 
 private:
-    class Ticket;
-
-    struct Load {
-        int connections = 0;
-        qint64 bodyBytes = 0;
-        qint64 unfinishedFrameBytes = 0;
-        /// The connections that were turned away, kept only so that their clients can read why, and those still
-        /// sending their heads; in each, the one that has waited longest first. Then the streams and the bodies being
-        /// received, the one that has passed nothing for longest first. None holds a request that arrived whole, and
-        /// they make room in this order.
-        std::list<Ticket*> turnedAway;
-        std::list<Ticket*> heads;
-        /// Those that have passed nothing since they began, whoever began first, come before the others: one that
-        /// has only just begun has not passed nothing for longest.
-        std::list<Ticket*> silentSinceBegun;
-        std::list<Ticket*> inProgress;
-        std::size_t mostInProgress = 1;
-        /// The bodies being received that count towards the bodies in all, in the order in which they were admitted.
-        std::list<Ticket*> countedBodies;
-        /// The streams by their clients, so that each stream, once opened on its own socket, finds its place.
-        std::map<quint64, Ticket*> streams;
-    };
-
     void admit(int descriptor);
     void makeRoom();
     void screen(QTcpSocket& socket, Ticket& ticket);

@@ -1,5 +1,6 @@
 #include "tools/backend/WebServer.h"
 
+#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
 #include <QPointer>
@@ -39,20 +40,22 @@ int connectionLimit()
 }
 
 /// A stream left silent would otherwise keep its connection for good. What the server sends passes only while it
-/// answers: within one silence of the client's last frame of data. A ping passes nothing, and neither does the pong
-/// that answers it, or a client could hold the stream with pings alone.
+/// answers: within one silence of the client's last whole message. A ping passes nothing, and neither does the pong
+/// that answers it, nor a frame of a message that never ends, or a client could hold the stream with those alone.
 void closeWhenIdle(QWebSocket& socket, Seconds silence)
 {
     QTimer* deadline = startDeadline(socket, silence, [&socket] { socket.abort(); });
-    QTimer* answering = startDeadline(socket, silence, [] {});
-    answering->stop();
-    for (QTimer* timer : {deadline, answering}) {
-        const auto restart = qOverload<>(&QTimer::start);
-        QObject::connect(&socket, &QWebSocket::textFrameReceived, timer, restart);
-        QObject::connect(&socket, &QWebSocket::binaryFrameReceived, timer, restart);
-    }
-    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, answering] {
-        if (answering->isActive())
+    // A time rather than a second timer: every timer that runs is one more that each timer started passes by, and
+    // thousands of streams would make every deadline of the listener slow to start.
+    auto lastMessage = std::make_shared<QElapsedTimer>();
+    const auto received = [deadline, lastMessage] {
+        lastMessage->start();
+        deadline->start();
+    };
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, deadline, received);
+    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, deadline, received);
+    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, lastMessage, silence] {
+        if (lastMessage->isValid() && Seconds(lastMessage->elapsed() / 1000.0) < silence)
             deadline->start();
     });
 }
@@ -144,6 +147,11 @@ void WebServer::acceptWebSockets()
     while (hasPendingWebSocketConnections()) {
         QWebSocket* socket = nextPendingWebSocketConnection().release();
         socket->setParent(this);
+        // One whose client left while it waited to be taken would never say so again, and be held for good.
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            socket->deleteLater();
+            continue;
+        }
         socket->setMaxAllowedIncomingMessageSize(largestWebSocketMessage);
         // The message's bound alone is checked only once a frame has been gathered whole, however large its head said
         // it was; the frame's is checked at its head.

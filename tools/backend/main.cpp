@@ -2,6 +2,7 @@
 #include "tools/backend/Backend.h"
 
 #include <QCoreApplication>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    // Clients bring large buffers and are cut off in crowds: each buffer is given back to the system as it is freed,
+    // rather than kept once many have come and gone together, as the allocator's own threshold would grow to keep them.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     const QCoreApplication application(argc, argv);
     try {
         const server::Options options = server::Options::parse(QCoreApplication::arguments());

@@ -12,12 +12,15 @@ const QByteArray unfinishedHead = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-
 } // namespace
 
 const QByteArray pingFrame("\x89\x80\0\0\0\0", 6);
+// A text frame, masked with a mask that leaves its payload as it is.
+const QByteArray eventFrame = QByteArray("\x81\x99\0\0\0\0", 6) + R"({"type":"session.update"})";
 
-QByteArray streamOpening(const QString& publishableKey)
+QByteArray streamOpening(const QString& publishableKey, const QString& installID)
 {
     return "GET /functions/v1/realtime-asr HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\napikey: "
-        + publishableKey.toUtf8() + "\r\n\r\n";
+        + publishableKey.toUtf8() + "\r\n"
+        + (installID.isEmpty() ? QByteArray() : "x-tavelin-install-id: " + installID.toUtf8() + "\r\n") + "\r\n";
 }
 
 void openAsManyFilesAsAllowed()
@@ -30,12 +33,20 @@ void openAsManyFilesAsAllowed()
 
 TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening,
                                QByteArray eachBeat)
+    : TricklingHeads(
+        port, count, beat, [opening = std::move(opening)](std::size_t) { return opening; }, std::move(eachBeat))
+{
+}
+
+TricklingHeads::TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat,
+                               std::function<QByteArray(std::size_t)> openingOf, QByteArray eachBeat)
     : m_port(port)
-    , m_opening(std::move(opening))
     , m_eachBeat(std::move(eachBeat))
     , m_heads(static_cast<std::size_t>(count))
 {
-    for (Head& head : m_heads) {
+    for (std::size_t index = 0; index < m_heads.size(); ++index) {
+        Head& head = m_heads[index];
+        head.opening = openingOf(index);
         head.socket = std::make_unique<QTcpSocket>();
         QTcpSocket& socket = *head.socket;
         QObject::connect(&socket, &QTcpSocket::readyRead, [this, &socket] {
@@ -74,7 +85,7 @@ void TricklingHeads::connect(Head& head)
 {
     head.sent = 0;
     head.socket->connectToHost(QHostAddress::LocalHost, m_port);
-    head.socket->write(m_opening);
+    head.socket->write(head.opening);
 }
 
 void TricklingHeads::beat()

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,13 @@ namespace tavelin::test {
 /// Lets this process hold thousands of connections.
 void openAsManyFilesAsAllowed();
 
-/// The whole head of a request to open the backend's realtime stream, with the key that lets it in.
-QByteArray streamOpening(const QString& publishableKey);
+/// The whole head of a request to open the backend's realtime stream, with the key that lets it in, for an install of
+/// its own when one is named.
+QByteArray streamOpening(const QString& publishableKey, const QString& installID = {});
 /// A client's ping, which the server answers with a pong: all that passes on a stream that is only held.
 extern const QByteArray pingFrame;
+/// A client's small event, which the server reads and answers as a stream of the program's would be.
+extern const QByteArray eventFrame;
 
 class TricklingHeads {
 public:
@@ -26,6 +30,9 @@ public:
     /// `eachBeat`, a connection sends that at every beat in place of the next byte of an unfinished head.
     TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat, QByteArray opening = {},
                    QByteArray eachBeat = {});
+    /// Each connection sends an opening of its own, by its index, whenever it connects.
+    TricklingHeads(quint16 port, int count, std::chrono::milliseconds beat,
+                   std::function<QByteArray(std::size_t)> openingOf, QByteArray eachBeat);
     TricklingHeads(const TricklingHeads&) = delete;
     TricklingHeads& operator=(const TricklingHeads&) = delete;
     ~TricklingHeads();
@@ -39,6 +46,7 @@ public:
 private:
     struct Head {
         std::unique_ptr<QTcpSocket> socket;
+        QByteArray opening;
         qsizetype sent = 0;
     };
 
@@ -46,7 +54,6 @@ private:
     void beat();
 
     quint16 m_port;
-    QByteArray m_opening;
     QByteArray m_eachBeat;
     std::vector<Head> m_heads;
     QTimer m_beat;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <thread>
 
 namespace tavelin::test {
 namespace {
@@ -605,9 +606,14 @@ TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
     ASSERT_TRUE(waitUntil(
         [&] { return std::ranges::all_of(held, [](const auto& holder) { return holder->bytesToWrite() == 0; }); }));
 
-    const auto another = silentClients(backend, 1, head);
-    ASSERT_TRUE(waitUntil([&] { return another[0]->canReadLine(); }));
-    EXPECT_THAT(another[0]->readLine().toStdString(), HasSubstr(" 503 "));
+    // Another that comes while they stall takes the room of one of them once its body arrives.
+    const auto another = silentClients(backend, 1, head + QByteArray(1 << 20, 'x'));
+    const auto isTold = [](const auto& holder) { return holder->canReadLine(); };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(held, isTold); }));
+    EXPECT_EQ(std::ranges::count_if(held, isTold), 1);
+    const auto& refused = *std::ranges::find_if(held, isTold);
+    const auto& kept = held[&refused == &held[0] ? 1 : 0];
+    EXPECT_THAT(refused->readLine().toStdString(), HasSubstr(" 503 "));
     // Their bodies are small.
     for (int call = 0; call < 2; ++call) {
         const Client::Answer refreshed = client.refresh(session);
@@ -619,7 +625,8 @@ TEST(LocalBackend, SignsInAndRefreshesWhileLargeBodiesTakeAllTheRoom)
                       .status,
                   200);
     }
-    EXPECT_TRUE(std::ranges::none_of(held, [](const auto& holder) { return holder->bytesAvailable() > 0; }));
+    EXPECT_EQ(kept->bytesAvailable(), 0);
+    EXPECT_EQ(another[0]->bytesAvailable(), 0);
 }
 
 TEST(LocalBackend, ReadsNothingPastARequestUntilItHasBeenAnswered)
@@ -1579,6 +1586,227 @@ TEST(LocalBackendBounds, KeepsAnAdmittedUploadsPlaceWhileFillersTakeTheRestOfThe
     EXPECT_THAT(upload[0]->readLine().toStdString(), AllOf(testing::Not(HasSubstr(" 503 ")), HasSubstr(" 4")));
     EXPECT_TRUE(std::ranges::any_of(fillers, [](const auto& filler) { return filler->readAll().contains(" 503 "); }));
     EXPECT_EQ(Client(backend).call("GET", "/health").status, 200);
+}
+
+/// A client that sends the head of a request and all but the last byte of its body, and then stalls; it comes again
+/// whenever it is answered or cut off.
+class StalledBody {
+public:
+    StalledBody(const LocalBackend& backend, const QByteArray& head, qint64 bodyLength)
+        : m_port(static_cast<quint16>(QUrl(backend.address()).port()))
+        , m_sent(head + QByteArray(bodyLength - 1, 'x'))
+    {
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] {
+            if (m_socket.readAll().contains(" 503 "))
+                ++m_refused;
+            m_socket.abort();
+        });
+        QObject::connect(
+            &m_socket, &QTcpSocket::stateChanged, &m_socket,
+            [this] {
+                if (m_socket.state() == QAbstractSocket::UnconnectedState)
+                    send();
+            },
+            Qt::QueuedConnection);
+        send();
+    }
+    StalledBody(const StalledBody&) = delete;
+    StalledBody& operator=(const StalledBody&) = delete;
+    ~StalledBody() { m_socket.disconnect(); }
+
+    bool hasSentAll() const { return m_socket.state() == QTcpSocket::ConnectedState && m_socket.bytesToWrite() == 0; }
+    int refused() const { return m_refused; }
+
+private:
+    void send()
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, m_port);
+        m_socket.write(m_sent);
+    }
+
+    quint16 m_port;
+    QByteArray m_sent;
+    QTcpSocket m_socket;
+    int m_refused = 0;
+};
+
+TEST(LocalBackendBounds, RecognisesRecordingsWhileStalledBodiesTakeAllTheRoomAndComeAgain)
+{
+    LocalBackend backend;
+    Client client(backend);
+    client.headers["Content-Type"] = "multipart/form-data; boundary=B";
+    const QByteArray head = "POST /functions/v1/recognize-speech HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(32 << 20) + "\r\n\r\n";
+    // One more than the room holds.
+    std::vector<std::unique_ptr<StalledBody>> stalled;
+    for (int index = 0; index < 3; ++index)
+        stalled.push_back(std::make_unique<StalledBody>(backend, head, 32 << 20));
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::ranges::count_if(stalled, [](const auto& one) { return one->hasSentAll(); }) >= 2; }, 30s));
+
+    // Five seconds of speech, as the program sends a recording.
+    QByteArray pcm = speech("numbers.raw");
+    pcm += QByteArray(5 * 32'000 - pcm.size(), '\0');
+    const QByteArray form = recognitionForm(pcm);
+    int recognised = 0;
+    for (int recording = 0; recording < 20; ++recording) {
+        const Client::Answer answer = client.call("POST", "/functions/v1/recognize-speech", form);
+        recognised += answer.status == 200 ? 1 : 0;
+    }
+    EXPECT_GE(recognised, 18);
+    // The stalled ones gave way to them, and came again.
+    int refused = 0;
+    for (const auto& one : stalled)
+        refused += one->refused();
+    EXPECT_GT(refused, 10);
+    EXPECT_EQ(client.call("GET", "/health").status, 200);
+}
+
+/// A client's frame of a message that goes on: the first, or one that continues it.
+QByteArray unfinishedFrame(bool isFirst, const QByteArray& payload)
+{
+    QByteArray frame(2, '\0');
+    frame[0] = static_cast<char>(isFirst ? 0x2 : 0x0);
+    if (payload.size() < 126) {
+        frame[1] = static_cast<char>(0x80 | payload.size());
+    } else {
+        frame[1] = static_cast<char>(0x80 | 126);
+        frame.resize(4);
+        qToBigEndian<quint16>(static_cast<quint16>(payload.size()), frame.data() + 2);
+    }
+    return frame + QByteArray(4, '\0') + payload;
+}
+
+/// Streams that send the empty frames of a message that never ends, as fast as they can, each on a thread of its own,
+/// and open again when cut off.
+class EmptyFrames {
+public:
+    EmptyFrames(const LocalBackend& backend, int count)
+    {
+        const auto port = static_cast<quint16>(QUrl(backend.address()).port());
+        const QByteArray opening = streamOpening(backend.publishableKey());
+        for (int index = 0; index < count; ++index)
+            m_threads.emplace_back([this, port, opening](const std::stop_token& stop) { send(port, opening, stop); });
+    }
+
+    qint64 sent() const { return m_sent; }
+
+private:
+    void send(quint16 port, const QByteArray& opening, const std::stop_token& stop)
+    {
+        const QByteArray frames = unfinishedFrame(false, {}).repeated(64 << 10);
+        while (!stop.stop_requested()) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            socket.write(opening);
+            if (!socket.waitForConnected(1000) || !socket.waitForReadyRead(1000) || !socket.readAll().contains(" 101 "))
+                continue;
+            socket.write(unfinishedFrame(true, {}));
+            while (!stop.stop_requested() && socket.state() == QTcpSocket::ConnectedState) {
+                if (socket.bytesToWrite() < frames.size())
+                    socket.write(frames);
+                const qint64 before = socket.bytesToWrite();
+                if (socket.waitForBytesWritten(100))
+                    m_sent += std::max<qint64>(0, before - socket.bytesToWrite());
+            }
+        }
+    }
+
+    std::atomic<qint64> m_sent = 0;
+    std::vector<std::jthread> m_threads;
+};
+
+TEST(LocalBackendBounds, HoldsLittleAndAnswersWhileStreamsSendMessagesThatNeverEnd)
+{
+    openAsManyFilesAsAllowed();
+    // Streams that each send 1,000 KiB as twenty frames of one message, short of the largest, and then a small frame
+    // a second; or streams that send empty frames of one message as fast as they can.
+    const std::tuple<const char*, int, int> cases[] = {
+        {"messages that gather a MiB", 150, 0},
+        {"messages of endless empty frames", 0, 4},
+    };
+    for (const auto& [name, streams, flooders] : cases) {
+        SCOPED_TRACE(name);
+        const auto measured = backendWhoseMemoryIsMeasured({"--stream-deadline", "5"});
+        LocalBackend& backend = *measured;
+        Client client(backend);
+        client.signUp("ann@example.com");
+        const SpeakingStream speaking(client.streamRequest());
+        ASSERT_TRUE(waitUntil([&] { return speaking.answers() > 0; }));
+
+        auto endless = silentClients(backend, streams, streamOpening(backend.publishableKey()));
+        ASSERT_TRUE(waitUntil(
+            [&] { return std::ranges::all_of(endless, [](const auto& one) { return one->canReadLine(); }); }, 30s));
+        const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+        for (const auto& one : endless) {
+            one->readAll();
+            one->write(unfinishedFrame(true, QByteArray(50 << 10, 'x')));
+            for (int frame = 1; frame < 20; ++frame)
+                one->write(unfinishedFrame(false, QByteArray(50 << 10, 'x')));
+        }
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            for (const auto& one : endless) {
+                if (one->state() == QTcpSocket::ConnectedState)
+                    one->write(unfinishedFrame(false, "x"));
+            }
+        });
+        trickle.start(1s);
+        const EmptyFrames flooding(backend, flooders);
+
+        QElapsedTimer sending;
+        sending.start();
+        qint64 mostResident = 0;
+        qint64 slowestHealth = 0;
+        const int answersBefore = speaking.answers();
+        // Two of the streams' deadlines.
+        while (sending.elapsed() < 10'000 && (flooders > 0 || !allClosed(endless))) {
+            QElapsedTimer calling;
+            calling.start();
+            ASSERT_EQ(client.call("GET", "/health").status, 200);
+            slowestHealth = std::max(slowestHealth, calling.elapsed());
+            mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+            pause(100ms);
+        }
+        EXPECT_TRUE(allClosed(endless));
+        EXPECT_LT(mostResident - atStart, 48);
+        EXPECT_LT(slowestHealth, 300);
+        EXPECT_GE(flooding.sent(), flooders << 20);
+        EXPECT_TRUE(speaking.isOpen());
+        EXPECT_GT(speaking.answers(), answersBefore + 10);
+    }
+}
+
+TEST(LocalBackendBounds, AnswersAndKeepsAStreamOfTheProgramsWhileThousandsOfStreamsSendEventsAndComeAgain)
+{
+    openAsManyFilesAsAllowed();
+    LocalBackend backend;
+    Client client(backend);
+    client.signUp("ann@example.com");
+    // More than the backend lets in, each of an install of its own, so that those cut off come again at once.
+    constexpr int streams = 4100;
+    const TricklingHeads sending(
+        static_cast<quint16>(QUrl(backend.address()).port()), streams, 20s,
+        [&](std::size_t index) { return streamOpening(backend.publishableKey(), "install-" + QString::number(index)); },
+        eventFrame);
+    ASSERT_TRUE(waitUntil([&] { return sending.reconnections() > streams; }, 60s));
+
+    for (int opened = 0; opened < 3; ++opened) {
+        QElapsedTimer answering;
+        answering.start();
+        const SpeakingStream speaking(client.streamRequest());
+        ASSERT_TRUE(waitUntil([&] { return speaking.answers() > 0 || answering.elapsed() > 10'000; }, 15s));
+        EXPECT_LT(answering.elapsed(), 2000);
+        qint64 slowestHealth = 0;
+        for (int call = 0; call < 10; ++call) {
+            QElapsedTimer calling;
+            calling.start();
+            ASSERT_EQ(client.call("GET", "/health").status, 200);
+            slowestHealth = std::max(slowestHealth, calling.elapsed());
+        }
+        EXPECT_LT(slowestHealth, 500);
+        EXPECT_TRUE(speaking.isOpen());
+    }
 }
 
 } // namespace
