@@ -55,16 +55,24 @@ bool endsWord(char32_t character)
 }
 
 /// A straight quote looks the same whether it opens or closes: it closes what it follows, and at the start of a line,
-/// after a space or after opening punctuation it opens what comes next, which must join it.
+/// after a space or after opening punctuation it opens what comes next, which must join it. Punctuation belongs to
+/// the text that it follows: after Chinese even a narrow quote or exclamation mark is followed by no space.
 bool endsWordBeforeCaret(QStringView beforeCaret)
 {
     const QStringList last = text::graphemes(text::suffix(beforeCaret, 2));
     if (last.isEmpty())
         return false;
     const char32_t character = baseOf(last.back());
+    if (isLetterOrDigit(character))
+        return true;
+    const std::optional<char32_t> previous = last.size() == 2 ? std::optional(baseOf(last.front())) : std::nullopt;
+    const bool followsUnspacedText = previous
+        && (isLetterOrDigit(*previous) || u_ispunct(static_cast<UChar32>(*previous))) && !isOfSpacedScript(*previous);
+    if (followsUnspacedText)
+        return false;
     if (!isStraightQuote(character))
-        return endsWord(character);
-    return last.size() == 2 && endsWord(baseOf(last.front()));
+        return isClosingPunctuation(character);
+    return previous && endsWord(*previous);
 }
 
 } // namespace
