@@ -28,6 +28,9 @@ TEST(WordSpacing, ASpaceGoesBetweenWordsOfScriptsThatSpaceThem)
              {u"(\"", u"go", false},
              {u"x = '", u"y", false},
              {u"''", u"go", false},
+             // A quote that closes a quote closes too, and one that follows an opening quote opens.
+             {u"said \"she said 'no'\"", u"and", true},
+             {u"say \"'", u"go", false},
              {u"5\"", u"wide", true},
              {u"[1]'", u"s", true},
              // Punctuation after Chinese belongs to it, narrow or wide.
