@@ -49,31 +49,36 @@ bool isClosingPunctuation(char32_t character)
         || u_hasBinaryProperty(static_cast<UChar32>(character), UCHAR_TERMINAL_PUNCTUATION) || character == U'…';
 }
 
-bool endsWord(char32_t character)
+/// Punctuation belongs to the text that it follows: after Chinese even a narrow quote or exclamation mark is followed
+/// by no space.
+bool followsUnspacedText(char32_t previous)
 {
-    return isLetterOrDigit(character) || isClosingPunctuation(character);
+    return (isLetterOrDigit(previous) || u_ispunct(static_cast<UChar32>(previous))) && !isOfSpacedScript(previous);
 }
 
-/// A straight quote looks the same whether it opens or closes: it closes what it follows, and at the start of a line,
-/// after a space or after opening punctuation it opens what comes next, which must join it.
-bool endsWordBeforeCaret(QStringView beforeCaret)
+/// Whether the first `count` graphemes end in a word. A straight quote looks the same whether it opens or closes: it
+/// closes what it follows, a quote that closes included, and at the start of a line, after a space or after opening
+/// punctuation it opens what comes next, which must join it.
+bool endsWord(const QStringList& graphemes, qsizetype count)
 {
-    const QStringList last = text::graphemes(text::suffix(beforeCaret, 2));
-    if (last.isEmpty())
+    if (count == 0)
         return false;
-    const char32_t character = baseOf(last.back());
-    if (!isStraightQuote(character))
-        return endsWord(character);
-    return last.size() == 2 && endsWord(baseOf(last.front()));
+    const char32_t character = baseOf(graphemes[count - 1]);
+    if (isLetterOrDigit(character))
+        return true;
+    if (count >= 2 && followsUnspacedText(baseOf(graphemes[count - 2])))
+        return false;
+    return isStraightQuote(character) ? endsWord(graphemes, count - 1) : isClosingPunctuation(character);
 }
 
 } // namespace
 
 bool needsSpaceBefore(QStringView text, QStringView beforeCaret)
 {
+    const QStringList graphemes = text::graphemes(text::suffix(beforeCaret, graphemesBeforeCaret));
     const char32_t last = baseOf(text::suffix(beforeCaret, 1));
     const char32_t first = baseOf(text::prefix(text, 1));
-    return isLetterOrDigit(first) && isOfSpacedScript(first) && endsWordBeforeCaret(beforeCaret)
+    return isLetterOrDigit(first) && isOfSpacedScript(first) && endsWord(graphemes, graphemes.size())
         && isOfSpacedScript(last);
 }
 

@@ -15,6 +15,9 @@ namespace tavelin {
 /// Role names as history records and the backend know them.
 inline constexpr auto secureTextFieldRole = "AXSecureTextField";
 
+/// Enough to tell whether a quote before the caret closes, when it follows another quote that closes.
+inline constexpr int graphemesBeforeCaret = 3;
+
 struct FocusedElement {
     std::optional<QString> role; ///< Such as "AXTextArea".
     std::optional<QString> title; ///< Or else its description.
@@ -24,8 +27,8 @@ struct FocusedElement {
     std::optional<QString> selectedText;
     /// Typing would replace a selection, even one whose text could not be read. Not known in a password field.
     bool hasSelection = false;
-    /// The two graphemes right before the caret, or before the selection that typing would replace; fewer near the
-    /// start of the field, and empty there. Never read from a password field either.
+    /// The `graphemesBeforeCaret` graphemes right before the caret, or before the selection that typing would replace;
+    /// fewer near the start of the field, and empty there. Never read from a password field either.
     std::optional<QString> textBeforeCaret;
     std::optional<QRect> selectionBounds; ///< In Qt's global coordinates.
     std::optional<QString> html; ///< AT-SPI offers none.

@@ -135,8 +135,8 @@ std::optional<int> readSelection(const AtSpiBus& bus, const AtSpiNode& node, Foc
     return start;
 }
 
-/// Enough characters for the last two graphemes before the caret, with the marks that they may carry.
-constexpr int charactersBeforeCaret = 16;
+/// Enough characters for the last graphemes before the caret, with the marks that they may carry.
+constexpr int charactersBeforeCaret = 8 * graphemesBeforeCaret;
 
 // Read when the paste starts: the caret has moved since the field's whole text was read for the recording.
 void readBeforeCaret(const AtSpiBus& bus, const AtSpiNode& node, std::optional<int> selectionStart,
@@ -148,7 +148,8 @@ void readBeforeCaret(const AtSpiBus& bus, const AtSpiNode& node, std::optional<i
         return;
     const std::optional<QString> before =
         bus.call(node, "Text", "GetText", {std::max(0, *caret - charactersBeforeCaret), *caret}).text();
-    element.textBeforeCaret = before.transform([](const QString& text) { return text::suffix(text, 2); });
+    element.textBeforeCaret =
+        before.transform([](const QString& text) { return text::suffix(text, graphemesBeforeCaret); });
 }
 
 } // namespace

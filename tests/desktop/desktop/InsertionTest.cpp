@@ -141,10 +141,11 @@ TEST_P(SpacingIn, APhraseStandsApartFromTheWordBeforeItButNotFromChinese)
     EXPECT_TRUE(paste("\n你好"));
     EXPECT_TRUE(paste("third"));
     // A straight quote after a space opens, and what follows joins it; once it has closed, the next phrase stands
-    // apart.
-    for (const char* text : {" say \"", "go", "\"", "now"})
+    // apart, also when it closes a quote. A quote that closes Chinese belongs to it, and nothing stands between it and
+    // the phrase.
+    for (const char* text : {" say \"", "go", "\"", "now", " \"'no'\"", "and", "\n他说“你好”", "OK"})
         EXPECT_TRUE(paste(text));
-    target.expectContents("first\n你好third say \"go\" now");
+    target.expectContents("first\n你好third say \"go\" now \"'no'\" and\n他说“你好”OK");
 }
 
 // A terminal without accessibility does not say what stands before the caret, and has no undo key.

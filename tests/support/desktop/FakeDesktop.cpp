@@ -30,7 +30,8 @@ void FakeDesktop::select(const QString& text)
     field().selectedText = text;
     field().hasSelection = true;
     if (field().textBeforeCaret)
-        field().textBeforeCaret = text::suffix(field().value->first(field().value->lastIndexOf(text)), 2);
+        field().textBeforeCaret =
+            text::suffix(field().value->first(field().value->lastIndexOf(text)), graphemesBeforeCaret);
 }
 
 void FakeDesktop::takePaste(FakeClipboard& source)
@@ -47,7 +48,7 @@ void FakeDesktop::takePaste(FakeClipboard& source)
     const qsizetype start = value.lastIndexOf(selected);
     value.replace(start, selected.size(), text);
     if (field().textBeforeCaret)
-        field().textBeforeCaret = text::suffix(value.first(start + text.size()), 2);
+        field().textBeforeCaret = text::suffix(value.first(start + text.size()), graphemesBeforeCaret);
 }
 
 void FakeDesktop::receive(KeyChord chord)
