@@ -12,6 +12,7 @@
 #include "engine/ScreenshotTranslation.h"
 #include "engine/SelectionAssistant.h"
 #include "engine/VoiceQuestions.h"
+#include "model/L10n.h"
 #include "model/OrvelLocalStore.h"
 
 namespace tavelin {
@@ -237,8 +238,14 @@ void DictationController::openSoundSettings()
 
 void DictationController::openNetworkSettings()
 {
-    m_units->core.desktop.platform.workspace.openSettings(SystemSettingsPane::network);
-    m_units->core.publisher.reportStatus("已打开网络设置，恢复连接后可重试云端处理");
+    EngineCore& core = m_units->core;
+    if (core.desktop.platform.workspace.openSettings(SystemSettingsPane::network))
+        return core.publisher.reportStatus("已打开网络设置，恢复连接后可重试云端处理");
+    // Where the desktop has no network tool, the button must not seem to have done its work.
+    const QString message =
+        L10n::text("没有可打开的网络设置工具，请在系统中检查网络连接",
+                   "No network settings tool can be opened here. Check the connection in the system.");
+    core.notices.show(RecordingHUD::Message{message}, 4.5s, message);
 }
 
 void DictationController::showUpdateReadyNotice(const QString& version)

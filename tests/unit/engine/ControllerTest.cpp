@@ -110,6 +110,9 @@ TEST_F(Controller, AnswersTheButtonsOfTheHUD)
     buttons.onOpenSoundSettings();
     EXPECT_EQ(hudMessage(), "没有可打开的声音设置工具，请直接接上麦克风");
     EXPECT_EQ(status(), hudMessage());
+    buttons.onOpenNetworkSettings();
+    EXPECT_EQ(hudMessage(), "没有可打开的网络设置工具，请在系统中检查网络连接");
+    EXPECT_EQ(status(), hudMessage());
 
     buttons.onStartDictation();
     speak(0s);
