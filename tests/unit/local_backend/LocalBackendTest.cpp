@@ -1315,12 +1315,10 @@ TEST_F(SignIns, OfOneUserThatLoopKeepNobodyElseFromSigningInOrRefreshing)
     ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
     EXPECT_EQ(retried.status, 200) << retried.text.toStdString();
     EXPECT_EQ(retried.body["refresh_token"], first->body["refresh_token"]);
-    // Ann's own sign-in waits with the wrong ones for her address: it is answered at once or asked to come again.
-    const int status = promptly([&] {
-                           return ann.call("POST", "/auth/v1/token?grant_type=password",
-                                           R"({"email":"ann@example.com","password":"hunter22"})");
-                       }).status;
-    EXPECT_THAT(status, testing::AnyOf(200, 503));
+    // Ann's own sign-ins wait behind one of the wrong ones for her address at the most, rather than find every place
+    // that her address has taken for as long as they go on.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        expectSignedInPromptly();
 }
 
 TEST(LocalBackend, SendsOneCopyOfTheReleaseArchiveToEveryClientThatReadsItSlowly)
