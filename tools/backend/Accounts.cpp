@@ -120,8 +120,10 @@ Checked<QString> Accounts::callerOf(const QString& operation, const Request& req
     // What is refused before it is known to be a sign-in or a refresh is refused on the worker, as it always was.
     if (!admit(request) || request.method != "POST" || !body.is_object())
         return QString();
+    // By the password too: tries of one wrong password, sent again as fast as they are answered, would otherwise
+    // take every place that her address has, and keep its owner from signing in for as long as they go on.
     if (laneOf(operation, request) == "password")
-        return emailOf(body);
+        return emailOf(body) + '\n' + QString::fromLatin1(digestOf(textOf(body, "password")).toBase64());
     if (operation != "token" || request.query.queryItemValue("grant_type") != "refresh_token")
         return QString();
     const QString token = textOf(body, "refresh_token");

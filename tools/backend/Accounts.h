@@ -35,8 +35,8 @@ public:
     /// while, and a refresh, which hashes nothing, should wait for one of them at the most.
     static QString laneOf(const QString& operation, const Request& request);
     /// Whose requests to "/auth/v1/<operation>" wait together, so that one who sends many waits behind their own alone:
-    /// those for one e-mail address, or with one refresh token. A refresh with a token that is unknown or has expired
-    /// is refused here, reading alone, rather than after the hashes of others.
+    /// those for one e-mail address and password, or with one refresh token. A refresh with a token that is unknown or
+    /// has expired is refused here, reading alone, rather than after the hashes of others.
     Checked<QString> callerOf(const QString& operation, const Request& request);
     /// Answers "/auth/v1/<operation>".
     Response handle(const QString& operation, const Request& request);

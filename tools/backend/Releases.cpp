@@ -97,12 +97,24 @@ Response Releases::archive(const QString& name) const
     const std::optional<Packaged> release = offered();
     if (!release || release->archiveName != name)
         return refusal(404, "not_found", "No such release.");
-    const auto bytes = readFile(m_folder + '/' + name);
+    const auto bytes = archiveBytes(m_folder + '/' + name);
     if (!bytes) {
         log("{} cannot be read: {}", name, bytes.error());
         return refusal(404, "not_found", "No such release.");
     }
     return {.body = *bytes, .contentType = "application/zip"};
+}
+
+std::expected<QByteArray, QString> Releases::archiveBytes(const QString& path) const
+{
+    const QFileInfo file(path);
+    if (m_archive.path == path && m_archive.size == file.size() && m_archive.modified == file.lastModified())
+        return m_archive.bytes;
+    auto bytes = readFile(path);
+    if (!bytes)
+        return bytes;
+    m_archive = {.path = path, .size = file.size(), .modified = file.lastModified(), .bytes = *bytes};
+    return bytes;
 }
 
 } // namespace tavelin::server

@@ -4,6 +4,8 @@
 
 #include "tools/backend/Exchange.h"
 
+#include <QDateTime>
+
 #include <optional>
 
 namespace tavelin::server {
@@ -31,8 +33,21 @@ private:
     Response manifest() const;
     Response archive(const QString& name) const;
 
+    /// The archive as last read, with what told its file apart then.
+    struct Read {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray bytes;
+    };
+
+    /// One copy for every answer that is being sent: each connection that reads its answer slowly would otherwise
+    /// hold an archive of its own, and thousands of them gigabytes. Read again once the file has changed.
+    std::expected<QByteArray, QString> archiveBytes(const QString& path) const;
+
     QString m_folder;
     QString m_buildVersion;
+    mutable Read m_archive;
 };
 
 } // namespace tavelin::server

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -1314,12 +1315,47 @@ TEST_F(SignIns, OfOneUserThatLoopKeepNobodyElseFromSigningInOrRefreshing)
     ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
     EXPECT_EQ(retried.status, 200) << retried.text.toStdString();
     EXPECT_EQ(retried.body["refresh_token"], first->body["refresh_token"]);
-    // Ann's own sign-in waits with the wrong ones for her address: it is answered at once or asked to come again.
-    const int status = promptly([&] {
-                           return ann.call("POST", "/auth/v1/token?grant_type=password",
-                                           R"({"email":"ann@example.com","password":"hunter22"})");
-                       }).status;
-    EXPECT_THAT(status, testing::AnyOf(200, 503));
+    // Ann's own sign-ins wait behind one of the wrong ones for her address at the most, rather than find every place
+    // that her address has taken for as long as they go on.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        expectSignedInPromptly();
+}
+
+TEST(LocalBackend, SendsOneCopyOfTheReleaseArchiveToEveryClientThatReadsItSlowly)
+{
+    QTemporaryDir releases;
+    constexpr qsizetype archiveSize = qsizetype{2} << 20;
+    QByteArray archive(archiveSize, '\0');
+    std::mt19937 bytes(7);
+    std::ranges::generate(archive, [&] { return static_cast<char>(bytes()); });
+    ASSERT_TRUE(writePrivateFile(releases.filePath("latest.yml"), "version: 9.0\npath: Tavelin-9.0.zip\nsha512: 0f\n"));
+    ASSERT_TRUE(writePrivateFile(releases.filePath("Tavelin-9.0.zip"), archive));
+    const auto measured = backendWhoseMemoryIsMeasured({"--releases", releases.path()});
+    LocalBackend& backend = *measured;
+    const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
+
+    // Each takes what the system holds for it and no more, and so leaves most of its answer with the backend.
+    constexpr int clients = 300;
+    const auto readers =
+        silentClients(backend, clients, "GET /releases/Tavelin-9.0.zip HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    for (const auto& reader : readers)
+        reader->setReadBufferSize(1);
+    qint64 mostResident = 0;
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(waitUntil([&] {
+        mostResident = std::max(mostResident, ProcessUse::of(backend.processID()).residentMiB);
+        return held.elapsed() > 3000;
+    }));
+    ASSERT_TRUE(std::ranges::all_of(readers, [](const auto& reader) { return reader->bytesAvailable() > 0; }));
+    // A copy each would be hundreds of MiB; what one connection holds besides is a small part of it.
+    EXPECT_LT(mostResident - atStart, clients * (archiveSize >> 20) / 4);
+
+    // Each still gets the whole of it.
+    Client ann(backend);
+    const Client::Answer whole = ann.call("GET", "/releases/Tavelin-9.0.zip");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_TRUE(whole.text == archive);
 }
 
 TEST(LocalBackend, AnswersARequestThatWaitsPastItsDeadlineAndFreesItsPlace)
