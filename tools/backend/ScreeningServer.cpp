@@ -19,6 +19,9 @@ constexpr int waitingConnections = 1024;
 /// connections are let in at one turn, so that a head is read before as many newer ones have come to cut it off. A
 /// quarter of the places where there are fewer.
 constexpr int placesKeptForHeads = 64;
+/// How often the streams are looked at for silence, in parts of their deadline: a stream is closed within a thirtieth
+/// of its deadline past it.
+constexpr int streamSweepsPerDeadline = 30;
 const char* const deadlineName = "deadline";
 const char* const wholeBodyDeadlineName = "whole body";
 
@@ -115,6 +118,12 @@ ScreeningServer::ScreeningServer(Deadlines deadlines, int connectionLimit, HeadC
 {
     m_load->mostInProgress =
         static_cast<std::size_t>(std::max(1, connectionLimit - std::min(placesKeptForHeads, connectionLimit / 4)));
+    m_streamSweep = new QTimer(this);
+    m_streamSweep->setInterval(
+        std::max(std::chrono::milliseconds(10),
+                 std::chrono::ceil<std::chrono::milliseconds>(m_deadlines.stream / streamSweepsPerDeadline)));
+    connect(m_streamSweep, &QTimer::timeout, this, [this] { Ticket::closeSilentStreams(*m_load, m_deadlines.stream); });
+    m_streamSweep->start();
 }
 
 ScreeningServer::~ScreeningServer() = default;
@@ -166,7 +175,10 @@ void ScreeningServer::opened(QWebSocket& stream)
     // hands it over: the client's address and port tell which connection it is.
     if (const auto ticket = m_load->streams.find(clientOf(stream.peerAddress(), stream.peerPort()));
         ticket != m_load->streams.end())
-        ticket->second->opened(stream);
+        ticket->second->opened(stream, m_deadlines.stream);
+    else
+        // Its connection has given up its place already, and with it the stream's deadline.
+        stream.abort();
 }
 
 void ScreeningServer::answer(QTcpSocket& socket, const Response& response)

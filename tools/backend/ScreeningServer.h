@@ -89,7 +89,7 @@ public:
     static void upgraded(QTcpSocket& socket);
     /// The stream opened on a connection that was upgraded keeps its place among the streams and bodies in progress
     /// by the whole messages that its client sends, and is cut off once its client leaves too much of it unread, or
-    /// sends a message of too many frames.
+    /// sends a message of too many frames, or nothing passes on it either way for the stream deadline.
     void opened(QWebSocket& stream);
     /// Writes the answer and closes the connection once it is read; a client that reads nothing of it for as long as
     /// the body's deadline is cut off.
@@ -108,6 +108,7 @@ private:
     int m_connectionLimit;
     HeadCheck m_admitsBody;
     std::shared_ptr<Load> m_load = std::make_shared<Load>();
+    QTimer* m_streamSweep = nullptr;
 };
 
 /// Started at once, and owned by the connection; the caller says what restarts it.

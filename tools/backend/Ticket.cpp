@@ -6,7 +6,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
+#include <ranges>
 #include <sys/ioctl.h>
+#include <vector>
 
 namespace tavelin::server {
 namespace {
@@ -61,12 +63,20 @@ void Ticket::streamBegins()
     // From now on, what it holds is what has arrived of a frame that is not whole yet.
     received(0);
     m_held = &m_load->unfinishedFrameBytes;
+    m_streamPassed = std::chrono::steady_clock::now();
     beginProgress();
 }
 
-void Ticket::opened(QWebSocket& stream)
+void Ticket::opened(QWebSocket& stream, Seconds silence)
 {
     m_stream = &stream;
+    // A ping passes nothing, and neither does the pong that answers it, nor a frame of a message that never ends, or a
+    // client could hold the stream with those alone.
+    connect(&stream, &QWebSocket::bytesWritten, this, [this, silence] {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_lastMessage && now - *m_lastMessage < silence)
+            m_streamPassed = now;
+    });
     // Each frame that arrives may be answered, a ping by the stream itself, and what the client leaves unread
     // would otherwise be held for as long as it goes on sending: checked as each frame of data arrives, and once
     // the stream has read what arrived.
@@ -119,6 +129,8 @@ bool Ticket::hasWaiting() const
 void Ticket::frameArrived(qint64 bytes, bool isLastFrame)
 {
     if (isLastFrame) {
+        m_streamPassed = std::chrono::steady_clock::now();
+        m_lastMessage = m_streamPassed;
         m_messageBytes = 0;
         m_messageFrames = 0;
         passed();
@@ -211,6 +223,19 @@ Ticket* Ticket::silentLongest(Load& load, const Ticket* spared)
         first->passed();
     }
     return nullptr;
+}
+
+void Ticket::closeSilentStreams(Load& load, Seconds silence)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Ticket*> silent;
+    for (Ticket* stream : load.streams | std::views::values) {
+        if (now - stream->m_streamPassed >= silence && !stream->hasWaiting())
+            silent.push_back(stream);
+    }
+    // Each leaves the streams as it makes room.
+    for (Ticket* stream : silent)
+        stream->makeRoom();
 }
 
 void Ticket::release()

@@ -1,6 +1,7 @@
 // One connection's place among those of a listener, and what it holds of the load they share.
 #pragma once
 
+#include "base/Date.h"
 #include "tools/backend/Exchange.h"
 #include "tools/backend/Load.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QWebSocket>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -35,8 +37,9 @@ public:
     void bodyBegins(bool isCounted);
     void bodyArrived();
     void streamBegins();
-    /// The stream that has been opened on this connection, whose whole messages keep its place.
-    void opened(QWebSocket& stream);
+    /// The stream that has been opened on this connection, whose whole messages keep its place. What is sent to its
+    /// client passes only while the stream answers: within `silence` of the client's last whole message.
+    void opened(QWebSocket& stream, Seconds silence);
     /// Something has arrived: the stream or body in progress goes to the end of those that may make room, and a body to
     /// the end of the bodies.
     void passed();
@@ -55,6 +58,11 @@ public:
     /// The stream or body in progress that has passed nothing for longest, but for the one spared; one whose client
     /// has sent something that the loop has not read yet is looked past.
     static Ticket* silentLongest(Load& load, const Ticket* spared = nullptr);
+    /// Cuts off each stream on which nothing has passed either way for `silence`, but one whose client has sent
+    /// something that the loop has not read yet. One sweep for them all, rather than a timer each: every timer that
+    /// runs is one more that each timer started or stopped passes by, and thousands of streams would make every
+    /// deadline of the listener slow.
+    static void closeSilentStreams(Load& load, Seconds silence);
 
 private:
     /// A frame of data: only the last frame of a message passes it, and what the frames before it hold, with the
@@ -85,6 +93,9 @@ private:
     QPointer<QWebSocket> m_stream;
     /// A stream's client, while its place is kept.
     std::optional<quint64> m_client;
+    /// When something last passed on the stream either way, and when its client last sent a whole message.
+    std::chrono::steady_clock::time_point m_streamPassed;
+    std::optional<std::chrono::steady_clock::time_point> m_lastMessage;
     bool m_released = false;
 };
 

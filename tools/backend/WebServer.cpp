@@ -1,6 +1,5 @@
 #include "tools/backend/WebServer.h"
 
-#include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
 #include <QPointer>
@@ -37,27 +36,6 @@ int connectionLimit()
         return WebServer::mostConnections;
     return static_cast<int>(
         std::clamp<rlim_t>(files.rlim_cur - std::min(files.rlim_cur, filesKeptFree), 1, WebServer::mostConnections));
-}
-
-/// A stream left silent would otherwise keep its connection for good. What the server sends passes only while it
-/// answers: within one silence of the client's last whole message. A ping passes nothing, and neither does the pong
-/// that answers it, nor a frame of a message that never ends, or a client could hold the stream with those alone.
-void closeWhenIdle(QWebSocket& socket, Seconds silence)
-{
-    QTimer* deadline = startDeadline(socket, silence, [&socket] { socket.abort(); });
-    // A time rather than a second timer: every timer that runs is one more that each timer started passes by, and
-    // thousands of streams would make every deadline of the listener slow to start.
-    auto lastMessage = std::make_shared<QElapsedTimer>();
-    const auto received = [deadline, lastMessage] {
-        lastMessage->start();
-        deadline->start();
-    };
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, deadline, received);
-    QObject::connect(&socket, &QWebSocket::binaryMessageReceived, deadline, received);
-    QObject::connect(&socket, &QWebSocket::bytesWritten, deadline, [deadline, lastMessage, silence] {
-        if (lastMessage->isValid() && Seconds(lastMessage->elapsed() / 1000.0) < silence)
-            deadline->start();
-    });
 }
 
 /// The system knows that a client has closed or reset its connection before the event loop has read it, and a flood
@@ -157,7 +135,6 @@ void WebServer::acceptWebSockets()
         // it was; the frame's is checked at its head.
         socket->setMaxAllowedIncomingFrameSize(largestWebSocketMessage);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        closeWhenIdle(*socket, m_deadlines.stream);
         m_listener->opened(*socket);
 
         Request request{.method = "GET", .path = socket->requestUrl().path()};

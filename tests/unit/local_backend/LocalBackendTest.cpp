@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QtEndian>
+#include <csignal>
 #include <netinet/in.h>
 #include <opus.h>
 #include <sys/resource.h>
@@ -1842,6 +1843,48 @@ TEST(LocalBackendBounds, AnswersAndKeepsAStreamOfTheProgramsWhileThousandsOfStre
         }
         EXPECT_LT(slowestHealth, 500);
         EXPECT_TRUE(speaking.isOpen());
+    }
+}
+
+TEST(LocalBackendBounds, LooksAtWhatABodyHasSentBeforeCuttingItAsSilentWhenPlacesRunOut)
+{
+    // 40 places, of which streams and bodies in progress take 30.
+    LocalBackend backend({}, 104);
+    Client(backend).signUp("ann@example.com");
+    const QByteArray body = R"({"email":"ann@example.com","password":"hunter22"})";
+    const QByteArray head = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                            "application/json\r\napikey: "
+        + backend.publishableKey().toUtf8() + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    // Each has passed something since it began, and so has not passed nothing for longest.
+    constexpr int pairs = 5;
+    const auto fillers = silentClients(backend, 30 - pairs, head);
+    pause(300ms);
+    for (const auto& filler : fillers)
+        filler->write(body.first(1));
+    // Each latecomer connected before a sign-in of the program's, so that the loop may read its head first once it
+    // runs again: their bodies then take more than the places.
+    std::vector<std::unique_ptr<QTcpSocket>> latecomers;
+    std::vector<std::unique_ptr<QTcpSocket>> programs;
+    for (int pair = 0; pair < pairs; ++pair) {
+        latecomers.push_back(std::move(silentClients(backend, 1, head.chopped(1)).front()));
+        pause(50ms);
+        programs.push_back(std::move(silentClients(backend, 1, head).front()));
+        pause(50ms);
+    }
+    pause(300ms);
+
+    // The program's bodies wait in their sockets while the backend is held.
+    ASSERT_EQ(::kill(static_cast<pid_t>(backend.processID()), SIGSTOP), 0);
+    for (int pair = 0; pair < pairs; ++pair) {
+        programs[pair]->write(body);
+        latecomers[pair]->write(head.right(1));
+    }
+    pause(300ms);
+    ASSERT_EQ(::kill(static_cast<pid_t>(backend.processID()), SIGCONT), 0);
+
+    for (const auto& program : programs) {
+        ASSERT_TRUE(waitUntil([&] { return program->canReadLine(); }));
+        EXPECT_THAT(program->readLine().toStdString(), HasSubstr(" 200 "));
     }
 }
 
