@@ -104,7 +104,8 @@ private:
     };
 
     void handle(XEvent& event);
-    void learnServerTime();
+    unsigned long serverTime();
+    void seeEveryChangeOfThisMoment();
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
     bool awaitOwner(const std::function<bool()>& condition);
@@ -124,6 +125,8 @@ private:
     X11ID m_requestor;
     X11ID m_answerProperty = None;
     X11ID m_clockProperty = None; ///< Written to learn the server's time.
+    int m_clockReadings = 0; ///< Those asked for and not yet told.
+    unsigned long m_clock = 0; ///< The server's time, as last told.
     /// Properties whose answers were given up on, and are thrown away as they come.
     std::set<X11ID> m_abandonedProperties;
     int m_ownerChangeEvents = 0;
@@ -153,16 +156,33 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
     XSelectInput(m_display, m_requestor, PropertyChangeMask);
-    m_thread.post([this] { learnServerTime(); });
+    // Until a change is seen, the time of the last is unknown, and a claim as of the server's present time would take
+    // the clipboard from a copy made just after the look at it. Any change made after this time is seen: it stands in.
+    m_thread.post([this] {
+        const unsigned long now = serverTime();
+        if (m_changedAt == 0)
+            m_changedAt = now;
+    });
 }
 
-// Until a change is seen, the time of the last is unknown, and a claim as of the server's present time would take the
-// clipboard from a copy made just after the look at it. Any change made after this time is seen, so it stands in.
-void X11Clipboard::Worker::learnServerTime()
+/// Also brings the change count up to date, as of that time: the server tells it after every change before it.
+unsigned long X11Clipboard::Worker::serverTime()
 {
     // Appending nothing changes nothing, yet the server tells the time of it.
+    ++m_clockReadings;
     XChangeProperty(m_display, m_requestor, m_clockProperty, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
-    m_thread.waitFor(answerLimit, [this] { return m_changedAt != 0; });
+    m_thread.waitFor(answerLimit, [this] { return m_clockReadings == 0; });
+    return m_clock;
+}
+
+/// A claim is made as of the last change seen, so that the server refuses it once a later copy has landed. A copy made
+/// within the same millisecond carries the same time, though, and the claim would take its place: so the look at the
+/// changes is made once that millisecond has passed.
+void X11Clipboard::Worker::seeEveryChangeOfThisMoment()
+{
+    const QDeadlineTimer deadline(wholeMilliseconds(answerLimit));
+    while (serverTime() == m_changedAt && !deadline.hasExpired())
+        m_thread.waitFor(std::chrono::milliseconds(1), [] { return false; });
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
@@ -183,8 +203,10 @@ void X11Clipboard::Worker::handle(XEvent& event)
         // Deleting it also asks for the next piece of a transfer, which lets the owner finish.
         else if (newValue && m_abandonedProperties.contains(event.xproperty.atom))
             XDeleteProperty(m_display, m_requestor, event.xproperty.atom);
-        else if (event.xproperty.atom == m_clockProperty && m_changedAt == 0)
-            m_changedAt = event.xproperty.time;
+        else if (event.xproperty.atom == m_clockProperty && m_clockReadings > 0) {
+            --m_clockReadings;
+            m_clock = event.xproperty.time;
+        }
     } else {
         m_owner.handle(event);
     }
@@ -325,7 +347,7 @@ std::optional<std::vector<X11Clipboard::Worker::Format>> X11Clipboard::Worker::l
 std::optional<ChangeCount> X11Clipboard::Worker::offer(const QString& text, std::optional<ChangeCount> unchangedSince,
                                                        Callback<ProcessID> onFetch)
 {
-    m_thread.catchUp();
+    seeEveryChangeOfThisMoment();
     if (unchangedSince && m_changeCount != *unchangedSince) {
         log("The clipboard changed after it was saved, so the text is not lent");
         return std::nullopt;
@@ -403,7 +425,7 @@ SavedClipboard X11Clipboard::Worker::save()
 
 void X11Clipboard::Worker::restore(std::vector<ClipboardItem> items, ChangeCount unchangedSince)
 {
-    m_thread.catchUp();
+    seeEveryChangeOfThisMoment();
     // A copy that lands after this look, even while the text is read below, is newer: the server refuses a claim as of
     // this time then.
     const unsigned long lookedAt = m_changedAt;
