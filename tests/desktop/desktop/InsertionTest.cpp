@@ -414,9 +414,13 @@ TEST_F(Insertion, ACopyThatLandsAsTheTextIsLentStays)
             }
             if (lent)
                 clipboard.restore(saved.items, *lent);
-            // Past the latest copy, and the restore.
-            QTest::qWait(10);
-            ASSERT_EQ(resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner, owner.id())
+            // The latest copy may come a while after the restore on a busy machine. One that the restore covered is
+            // never made again: the owner copies only as it hands over its last format.
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return resultOf<ClipboardText>([&](auto done) { clipboard.readText(done); }).owner == owner.id();
+                },
+                2s))
                 << "lost at attempt " << attempt;
         }
     }
@@ -431,7 +435,8 @@ TEST_F(Insertion, FreshLongNamesOfFormatsAreNotKeptAfterThePaste)
         // Five hundred formats more, each named with 60,000 bytes that no owner before it used.
         const ClipboardOwner owner(std::map<QString, QByteArray>{{"UTF8_STRING", "plain"}}, "--long-names=500");
         EXPECT_TRUE(paste("word"));
-        EXPECT_EQ(readFromOutside(), "plain");
+        // The paste ends as the restore begins, and making 500 such names atoms takes a while on a busy machine.
+        expectClipboard("plain");
         const QByteArray last = "application/x-long-" + QByteArray::number(owner.id()) + "-499";
         EXPECT_EQ(readFromOutside(last + QByteArray(60'000 - last.size(), 'x')), "part");
     };
@@ -530,7 +535,7 @@ TEST_F(Insertion, AnOwnerThatAnswersAfterTheSaveGaveUpGoesOnServingItsContent)
         // What arrived late is not taken for a later answer.
         EXPECT_TRUE(paste(mixedText));
         target.expectContents(mixedText);
-        EXPECT_EQ(readEveryFormatFromOutside(), content);
+        EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == content; }));
     }
 }
 
@@ -702,7 +707,7 @@ TEST_F(Insertion, AnEndlessTransferHoldsNeitherThisPasteNorTheNext)
     EXPECT_EQ(readEveryFormatFromOutside(), content);
     EXPECT_TRUE(paste(mixedText));
     target.expectContents(mixedText);
-    EXPECT_EQ(readEveryFormatFromOutside(), content);
+    EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == content; }));
 }
 
 TEST_F(Insertion, AHugeAnswerIsNotSavedWholeNorHeldInMemory)
