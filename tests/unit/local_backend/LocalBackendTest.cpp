@@ -26,6 +26,11 @@
 #include <random>
 #include <thread>
 
+// The two compilers announce the address sanitizer in different ways.
+#ifndef __has_feature
+#define __has_feature(name) 0
+#endif
+
 namespace tavelin::test {
 namespace {
 
@@ -86,6 +91,14 @@ struct ProcessUse {
                     [](const QFileInfo& file) { return file.symLinkTarget().contains("socket:"); })};
     }
 };
+
+/// What an address sanitizer's own bookkeeping adds beside what the server holds: the shadow of each page that its
+/// buffers have touched, and the allocator's caches. Seen to reach 8 MiB where the server holds one.
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr qint64 sanitizerGrowthMiB = 16;
+#else
+constexpr qint64 sanitizerGrowthMiB = 0;
+#endif
 
 /// An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
 std::unique_ptr<LocalBackend> backendWhoseMemoryIsMeasured(const QStringList& options)
@@ -1517,8 +1530,9 @@ TEST(LocalBackendBounds, HoldsLittleWhetherAStreamSendsAFrameOfGigabytesOrLeaves
         // under a sanitizer, which is slow to reuse what was freed, some tens.
         {"events", {}, clientFrame(0x1, R"({"type":"session.update"})").repeated(32'000), 64},
     };
-    for (const auto& [name, head, chunk, mostGrowth] : cases) {
+    for (const auto& [name, head, chunk, growthHeld] : cases) {
         SCOPED_TRACE(name);
+        const qint64 mostGrowth = growthHeld + sanitizerGrowthMiB;
         const auto measured = backendWhoseMemoryIsMeasured({});
         LocalBackend& backend = *measured;
         const qint64 atStart = ProcessUse::of(backend.processID()).residentMiB;
@@ -1806,7 +1820,7 @@ TEST(LocalBackendBounds, HoldsLittleAndAnswersWhileStreamsSendMessagesThatNeverE
             pause(100ms);
         }
         EXPECT_TRUE(allClosed(endless));
-        EXPECT_LT(mostResident - atStart, 48);
+        EXPECT_LT(mostResident - atStart, 48 + sanitizerGrowthMiB);
         EXPECT_LT(slowestHealth, 300);
         EXPECT_GE(flooding.sent(), flooders << 20);
         EXPECT_TRUE(speaking.isOpen());
