@@ -7,7 +7,9 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include <X11/Xatom.h>
@@ -104,7 +106,7 @@ private:
     };
 
     void handle(XEvent& event);
-    unsigned long serverTime();
+    std::optional<unsigned long> serverTime();
     void seeEveryChangeOfThisMoment();
     X11ID currentOwner();
     void ask(X11ID selection, X11ID target);
@@ -156,22 +158,19 @@ X11Clipboard::Worker::Worker(std::unique_ptr<X11Connection> connection, Selectio
     XFixesQueryExtension(m_display, &m_ownerChangeEvents, &ignored);
     XFixesSelectSelectionInput(m_display, m_window, m_selection, XFixesSetSelectionOwnerNotifyMask);
     XSelectInput(m_display, m_requestor, PropertyChangeMask);
-    // Until a change is seen, the time of the last is unknown, and a claim as of the server's present time would take
-    // the clipboard from a copy made just after the look at it. Any change made after this time is seen: it stands in.
-    m_thread.post([this] {
-        const unsigned long now = serverTime();
-        if (m_changedAt == 0)
-            m_changedAt = now;
-    });
+    // Learns the time that stands in for the last change until one is seen.
+    m_thread.post([this] { serverTime(); });
 }
 
-/// Also brings the change count up to date, as of that time: the server tells it after every change before it.
-unsigned long X11Clipboard::Worker::serverTime()
+/// Also brings the change count up to date, as of that time: the server tells it after every change before it. It may
+/// tell a time a little earlier than the true one, never a later.
+std::optional<unsigned long> X11Clipboard::Worker::serverTime()
 {
-    // Appending nothing changes nothing, yet the server tells the time of it.
+    // Writing nothing over nothing changes nothing, yet the server tells the time of it.
     ++m_clockReadings;
-    XChangeProperty(m_display, m_requestor, m_clockProperty, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
-    m_thread.waitFor(answerLimit, [this] { return m_clockReadings == 0; });
+    XChangeProperty(m_display, m_requestor, m_clockProperty, XA_INTEGER, 32, PropModeReplace, nullptr, 0);
+    if (!m_thread.waitFor(answerLimit, [this] { return m_clockReadings == 0; }))
+        return std::nullopt;
     return m_clock;
 }
 
@@ -180,9 +179,14 @@ unsigned long X11Clipboard::Worker::serverTime()
 /// changes is made once that millisecond has passed.
 void X11Clipboard::Worker::seeEveryChangeOfThisMoment()
 {
+    // The server's time counts milliseconds in 32 bits, and starts again from none every 49 days.
+    const auto isPastLastChange = [this](unsigned long now) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(m_changedAt)) > 0;
+    };
     const QDeadlineTimer deadline(wholeMilliseconds(answerLimit));
-    while (serverTime() == m_changedAt && !deadline.hasExpired())
-        m_thread.waitFor(std::chrono::milliseconds(1), [] { return false; });
+    for (std::optional<unsigned long> now = serverTime(); now && !isPastLastChange(*now) && !deadline.hasExpired();
+         now = serverTime())
+        m_thread.waitFor(1ms, [] { return false; });
 }
 
 void X11Clipboard::Worker::handle(XEvent& event)
@@ -203,9 +207,16 @@ void X11Clipboard::Worker::handle(XEvent& event)
         // Deleting it also asks for the next piece of a transfer, which lets the owner finish.
         else if (newValue && m_abandonedProperties.contains(event.xproperty.atom))
             XDeleteProperty(m_display, m_requestor, event.xproperty.atom);
-        else if (event.xproperty.atom == m_clockProperty && m_clockReadings > 0) {
+        // Only the server tells the time: another program could send a made-up one.
+        else if (newValue && event.xproperty.atom == m_clockProperty && !event.xproperty.send_event
+                 && m_clockReadings > 0) {
             --m_clockReadings;
             m_clock = event.xproperty.time;
+            // Until a change is seen, the time of the last is unknown, and a claim as of the server's present time
+            // would take the clipboard from a copy made just after the look at it. Any change made after this time is
+            // seen, so it stands in.
+            if (m_changedAt == 0)
+                m_changedAt = m_clock;
         }
     } else {
         m_owner.handle(event);

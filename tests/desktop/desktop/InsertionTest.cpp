@@ -58,6 +58,12 @@ protected:
     {
         EXPECT_TRUE(waitUntil([&] { return readFromOutside(format, selection) == content; })) << format;
     }
+    /// The restore comes a little after the paste has ended.
+    static void expectEveryFormat(const std::map<QString, QByteArray>& content)
+    {
+        std::ignore = waitUntil([&] { return readEveryFormatFromOutside() == content; });
+        EXPECT_EQ(readEveryFormatFromOutside(), content);
+    }
 };
 
 struct Program {
@@ -535,7 +541,7 @@ TEST_F(Insertion, AnOwnerThatAnswersAfterTheSaveGaveUpGoesOnServingItsContent)
         // What arrived late is not taken for a later answer.
         EXPECT_TRUE(paste(mixedText));
         target.expectContents(mixedText);
-        EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == content; }));
+        expectEveryFormat(content);
     }
 }
 
@@ -707,7 +713,7 @@ TEST_F(Insertion, AnEndlessTransferHoldsNeitherThisPasteNorTheNext)
     EXPECT_EQ(readEveryFormatFromOutside(), content);
     EXPECT_TRUE(paste(mixedText));
     target.expectContents(mixedText);
-    EXPECT_TRUE(waitUntil([&] { return readEveryFormatFromOutside() == content; }));
+    expectEveryFormat(content);
 }
 
 TEST_F(Insertion, AHugeAnswerIsNotSavedWholeNorHeldInMemory)
