@@ -94,10 +94,14 @@ struct ProcessUse {
 
 /// What an address sanitizer's own bookkeeping adds beside what the server holds: the shadow of each page that its
 /// buffers have touched, and the allocator's caches. Seen to reach 8 MiB where the server holds one.
+/// And how many times longer the server takes over each byte it reads: some three times, seen as 440 ms where the
+/// same round of reading takes 100 ms without the sanitizer, beside the other tests on a busy machine.
 #if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
 constexpr qint64 sanitizerGrowthMiB = 16;
+constexpr qint64 sanitizerSlowdown = 3;
 #else
 constexpr qint64 sanitizerGrowthMiB = 0;
+constexpr qint64 sanitizerSlowdown = 1;
 #endif
 
 /// An address sanitizer keeps freed memory for a while to catch late uses; what the server holds is measured here.
@@ -1821,7 +1825,7 @@ TEST(LocalBackendBounds, HoldsLittleAndAnswersWhileStreamsSendMessagesThatNeverE
         }
         EXPECT_TRUE(allClosed(endless));
         EXPECT_LT(mostResident - atStart, 48 + sanitizerGrowthMiB);
-        EXPECT_LT(slowestHealth, 300);
+        EXPECT_LT(slowestHealth, 300 * sanitizerSlowdown);
         EXPECT_GE(flooding.sent(), flooders << 20);
         EXPECT_TRUE(speaking.isOpen());
         EXPECT_GT(speaking.answers(), answersBefore + 10);
@@ -1855,7 +1859,7 @@ TEST(LocalBackendBounds, AnswersAndKeepsAStreamOfTheProgramsWhileThousandsOfStre
             ASSERT_EQ(client.call("GET", "/health").status, 200);
             slowestHealth = std::max(slowestHealth, calling.elapsed());
         }
-        EXPECT_LT(slowestHealth, 500);
+        EXPECT_LT(slowestHealth, 500 * sanitizerSlowdown);
         EXPECT_TRUE(speaking.isOpen());
     }
 }
